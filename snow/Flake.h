@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+#include "FlakeShape.h"
+#include "PixelSurface.h"
+#include "RandomSource.h"
+#include "SceneBuffers.h"
+#include "TickSource.h"
+
+// What the landing rules decided for a flake in its step.
+enum class LandingOutcome {
+    Settled,  // drawn and stamped where it came to rest; respawned at its next step
+    Retired,  // dropped below the scene, nothing drawn; respawned at its next step
+    Bounced,  // turned back from snow at its side; drawn at its new place
+    Falling,  // goes on; drawn at its new place
+};
+
+// One snowflake. Unit coordinates: y from -1 (top row) to 1 (first row below
+// the scene), x from -0.5 (column 0) to 0.5 (column width); velocities are in
+// units per 25 ms. A record: the fields are public and the tests set them.
+// Releases nothing when destroyed.
+class CFlake {
+public:
+    // A flake not placed yet, with a random shape and a velocity scaled by the
+    // "Star Speed" setting as read for the flake's window.
+    CFlake(CRandomSource& random, int starSpeed);
+    virtual ~CFlake() = default;
+
+    // Sets m_vx and m_vy from the shape, two draws and the speed setting.
+    void PickVelocity(CRandomSource& random, int starSpeed);
+    // Puts the flake above the top edge at a random column, with nothing drawn.
+    void Respawn(CRandomSource& random);
+    // Moves the flake by the milliseconds since its last advance and puts it
+    // back above the top once it has left the scene for good.
+    void Advance(CTickSource& ticks, CRandomSource& random);
+    // Sets m_px, m_py from m_x, m_y for a scene of the given size.
+    void MapToPixels(int width, int height);
+
+    // Draws the footprint centred at (x, y) white and, when stamp is exactly 1,
+    // also whitens its in-scene cells of the background snapshot.
+    static void DrawShape(CPixelSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
+
+    // One step of the stepping pass: respawn when due, wobble, erase the old
+    // image, then leave the scene, land, or be drawn at the new place.
+    void Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+    // The landing decision, read from the surface after the old image is erased.
+    LandingOutcome Land(CPixelSurface& dc, CSceneBuffers& scene);
+
+    double m_x;                  // horizontal position, units
+    double m_y;                  // vertical position, units; (-1, -1) until first placed
+    double m_prevX;              // m_x before the last advance
+    double m_prevY;              // m_y before the last advance
+    std::int32_t m_px;           // pixel column, computed by the step
+    std::int32_t m_py;           // pixel row, computed by the step
+    std::int32_t m_drawnX;       // column where the footprint is marked and drawn; -10 when nothing is
+    std::int32_t m_drawnY;       // row of the same; -10 when nothing is drawn
+    std::int32_t m_bRespawn;     // 1: the next step respawns the flake
+    std::int32_t m_nShape;       // FlakeShape code
+    std::uint32_t m_dwLastTick;  // tick count at the end of the last advance; 0xFFFFFFFF before the first
+    double m_vx;                 // units per 25 ms, negative is leftwards
+    double m_vy;                 // units per 25 ms, positive is downwards
+
+private:
+    void PlaceAboveTop(CRandomSource& random);
+    void Settle(CPixelSurface& dc, CSceneBuffers& scene, int x, int y);
+    void Bounce(int width, int height);
+};
+
+// The marker of a flake that has not been placed yet (both coordinates).
+constexpr double kUnplaced = -1.0;
+// The drawn position of a flake with nothing drawn: far enough outside any
+// scene that no footprint around it has a cell in it.
+constexpr std::int32_t kNothingDrawn = -10;
+// m_dwLastTick before the first advance.
+constexpr std::uint32_t kNoTickYet = 0xFFFFFFFF;

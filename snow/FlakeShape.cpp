@@ -1,0 +1,71 @@
+#include "FlakeShape.h"
+
+namespace {
+
+constexpr FootprintCell kDotCells[] = {{0, 0}};
+
+constexpr FootprintCell kPlusCanonical[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, 0}};
+constexpr FootprintCell kPlusRows[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
+
+constexpr FootprintCell kBallCanonical[] = {
+    {-2, -1}, {-2, 0}, {-2, 1},
+    {-1, -2}, {-1, -1}, {-1, 0}, {-1, 1}, {-1, 2},
+    {0, -2}, {0, -1}, {0, 0}, {0, 1}, {0, 2},
+    {1, -2}, {1, -1}, {1, 0}, {1, 1}, {1, 2},
+    {2, -1}, {2, 0}, {2, 1},
+};
+constexpr FootprintCell kBallRows[] = {
+    {-1, -2}, {0, -2}, {1, -2},
+    {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1},
+    {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0},
+    {-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 1},
+    {-1, 2}, {0, 2}, {1, 2},
+};
+
+template <int N>
+constexpr FlakeFootprint Footprint(const FootprintCell (&cells)[N]) {
+    return {cells, N};
+}
+
+}  // namespace
+
+FlakeFootprint CanonicalFootprint(int shape) {
+    switch (shape) {
+    case 0:
+    case FlakeShape::Dot: return Footprint(kDotCells);
+    case FlakeShape::Plus: return Footprint(kPlusCanonical);
+    case FlakeShape::Ball: return Footprint(kBallCanonical);
+    default: return {nullptr, 0};
+    }
+}
+
+FlakeFootprint RowOrderFootprint(int shape) {
+    switch (shape) {
+    case 0:
+    case FlakeShape::Dot: return Footprint(kDotCells);
+    case FlakeShape::Plus: return Footprint(kPlusRows);
+    case FlakeShape::Ball: return Footprint(kBallRows);
+    default: return {nullptr, 0};
+    }
+}
+
+void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
+    const FlakeFootprint footprint = CanonicalFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i)
+        scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+}
+
+void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
+    const FlakeFootprint footprint = CanonicalFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i)
+        scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+}
+
+void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
+    const FlakeFootprint footprint = RowOrderFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i) {
+        const int cx = x + footprint.cells[i].dx;
+        const int cy = y + footprint.cells[i].dy;
+        if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PixelSurface.h"
+#include "SceneBuffers.h"
+
+// Shape codes held in CFlake::m_nShape. Code 0 is accepted everywhere and
+// means a Dot; any code outside 0..3 has an empty footprint.
+struct FlakeShape {
+    enum : int {
+        Dot = 1,   // 1 pixel
+        Plus = 2,  // 5 pixels
+        Ball = 3,  // 21 pixels: a 5 x 5 square without its corners
+    };
+};
+
+// One pixel of a footprint, as an offset from the flake's pixel position.
+struct FootprintCell {
+    int dx;
+    int dy;  // grows downwards
+};
+
+// A shape's pixels in a fixed order of visiting; no offset is more than 2 away.
+struct FlakeFootprint {
+    const FootprintCell* cells;
+    int count;  // 0 for codes outside 0..3
+};
+
+// The canonical order, in which drawing, stamping, marking and unmarking visit
+// the pixels: Plus left, top, right, bottom, centre; Ball column by column.
+FlakeFootprint CanonicalFootprint(int shape);
+// Row by row from the top, each row left to right: the order of restoring.
+FlakeFootprint RowOrderFootprint(int shape);
+
+// +1 on every in-scene occupancy cell of the footprint centred at (x, y).
+void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
+// -1 on every in-scene occupancy cell of the footprint centred at (x, y).
+void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
+// Paints every in-scene footprint pixel back from the background snapshot;
+// pixels outside the scene are not touched, not even on the surface.
+void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A colour as the platform's device contexts give it: 0x00BBGGRR.
+using PixelColor = std::uint32_t;
+
+// The colour of every flake and of settled snow; the only colour that counts as snow.
+constexpr PixelColor kSnowWhite = 0x00FFFFFF;
+// What a read outside the surface gives; never snow.
+constexpr PixelColor kInvalidPixel = 0xFFFFFFFF;
+
+// A surface is where one pass draws and looks: pixel (x, y) of the scene.
+class CPixelSurface {
+public:
+    virtual ~CPixelSurface() = default;
+    virtual PixelColor GetPixel(int x, int y) const = 0;    // kInvalidPixel outside
+    virtual void SetPixelV(int x, int y, PixelColor c) = 0;  // ignored outside
+};
+
+// A surface held in memory, row by row. Owns its pixel array.
+class CMemorySurface final : public CPixelSurface {
+public:
+    CMemorySurface(int width, int height, PixelColor fill = 0);
+
+    PixelColor GetPixel(int x, int y) const override;
+    void SetPixelV(int x, int y, PixelColor c) override;
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+
+private:
+    bool Contains(int x, int y) const { return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight; }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
+    }
+
+    int m_nWidth;                        // pixels; 0 or more
+    int m_nHeight;                       // pixels; 0 or more
+    std::vector<PixelColor> m_pixels;    // m_nWidth x m_nHeight, row-major
+};

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "SnowTestSupport.h"
+#include "snow/SceneBuffers.h"
+
+namespace {
+
+// Every occupancy cell of a scene, row-major.
+std::vector<std::int32_t> OccupancyCells(const CSceneBuffers& scene) {
+    std::vector<std::int32_t> cells;
+    for (int y = 0; y < scene.Height(); ++y)
+        for (int x = 0; x < scene.Width(); ++x) cells.push_back(scene.Occupancy(x, y));
+    return cells;
+}
+
+TEST(SceneBuffers, IncOccupancyOutsideTheSceneChangesNoCell) {
+    struct Case { int x, y; };
+    // Left of row 1 would wrap to (3, 0), right of row 1 to (0, 2).
+    const Case kOutside[] = {{-1, 1}, {4, 1}, {0, -1}, {0, 3}, {-1, -1}, {4, 3}, {-10, -10}};
+    for (const Case& c : kOutside) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        CSceneBuffers scene;
+        ASSERT_TRUE(scene.Create(4, 3));
+        scene.IncOccupancy(c.x, c.y);
+        EXPECT_EQ(OccupancyCells(scene), std::vector<std::int32_t>(12, 0));
+        EXPECT_FALSE(scene.InScene(c.x, c.y));
+    }
+}
+
+TEST(SceneBuffers, CellsAreRowMajor) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(4, 3));
+    EXPECT_EQ(scene.SceneIndex(3, 0), 3u);
+    EXPECT_EQ(scene.SceneIndex(0, 1), 4u);
+    EXPECT_EQ(scene.SceneIndex(3, 2), 11u);
+    scene.IncOccupancy(3, 0);
+    scene.IncOccupancy(0, 2);
+    std::vector<std::int32_t> expected(12, 0);
+    expected[3] = 1;
+    expected[8] = 1;
+    EXPECT_EQ(OccupancyCells(scene), expected);
+}
+
+TEST(SceneBuffers, IncThenDecRestoresAndOverlapsCount) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(4, 3));
+    scene.IncOccupancy(2, 1);
+    scene.IncOccupancy(2, 1);
+    EXPECT_EQ(scene.Occupancy(2, 1), 2);
+    scene.DecOccupancy(2, 1);
+    scene.DecOccupancy(2, 1);
+    EXPECT_EQ(OccupancyCells(scene), std::vector<std::int32_t>(12, 0));
+}
+
+TEST(SceneBuffers, IsRestingSnow) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(4, 3));
+    scene.IncOccupancy(1, 1);
+    struct Case { const char* name; PixelColor c; int x, y; bool snow; };
+    const Case kCases[] = {
+        {"invalid colour", kInvalidPixel, 0, 0, false},
+        {"one channel at 254", kNearlyWhite, 0, 0, false},
+        {"black", 0x00000000, 0, 0, false},
+        {"white under a moving flake", kSnowWhite, 1, 1, false},
+        {"white, unoccupied", kSnowWhite, 0, 0, true},
+        {"white left of the scene", kSnowWhite, -1, 1, true},
+        {"white below the scene", kSnowWhite, 2, 3, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scene.IsRestingSnow(c.c, c.x, c.y), c.snow);
+    }
+}
+
+TEST(SceneBuffers, OnePixelSceneHasOneCell) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(1, 1));
+    EXPECT_TRUE(scene.InScene(0, 0));
+    EXPECT_FALSE(scene.InScene(1, 0));
+    EXPECT_FALSE(scene.InScene(0, 1));
+    scene.IncOccupancy(0, 0);
+    scene.SetBackground(0, 0, kSnowWhite);
+    EXPECT_EQ(scene.Occupancy(0, 0), 1);
+    EXPECT_EQ(scene.Background(0, 0), kSnowWhite);
+}
+
+TEST(SceneBuffers, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
+    CSceneBuffers scene;
+    EXPECT_FALSE(scene.InScene(0, 0));
+    ASSERT_TRUE(scene.Create(5, 4));
+    scene.IncOccupancy(1, 1);
+    scene.SetBackground(1, 1, kSnowWhite);
+    ASSERT_TRUE(scene.Create(5, 4));  // re-created: nothing of the old scene remains
+    EXPECT_EQ(OccupancyCells(scene), std::vector<std::int32_t>(20, 0));
+    EXPECT_EQ(scene.Background(1, 1), 0u);
+
+    struct Size { int width, height; };
+    for (const Size s : {Size{0, 0}, Size{0, 7}, Size{7, 0}}) {
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+        ASSERT_TRUE(scene.Create(s.width, s.height));
+        scene.IncOccupancy(0, 0);
+        scene.SetBackground(0, 0, kSnowWhite);
+        EXPECT_FALSE(scene.InScene(0, 0));
+        EXPECT_EQ(scene.Background(0, 0), kInvalidPixel);
+    }
+}
+
+TEST(SceneBuffers, CreateFailsCleanlyForImpossibleSizes) {
+    struct Size { int width, height; };
+    for (const Size s : {Size{-1, 5}, Size{5, -1}, Size{2147483647, 2147483647}}) {
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+        CSceneBuffers scene;
+        EXPECT_FALSE(scene.Create(s.width, s.height));
+        EXPECT_EQ(scene.Width(), 0);
+        EXPECT_EQ(scene.Height(), 0);
+        scene.IncOccupancy(0, 0);  // an empty scene: nothing to touch
+        EXPECT_FALSE(scene.InScene(0, 0));
+    }
+}
+
+TEST(MemorySurface, ReadsBackWritesAndIsInvalidOutside) {
+    CMemorySurface surface(3, 2, kPictureColor);
+    surface.SetPixelV(2, 1, kSnowWhite);
+    surface.SetPixelV(3, 0, 0x00123456);   // outside: ignored, not wrapped to (0, 1)
+    surface.SetPixelV(-1, 1, 0x00123456);  // outside: ignored, not wrapped to (2, 0)
+    EXPECT_EQ(surface.GetPixel(2, 1), kSnowWhite);
+    EXPECT_EQ(surface.GetPixel(0, 1), kPictureColor);
+    EXPECT_EQ(surface.GetPixel(2, 0), kPictureColor);
+    for (const auto& p : {std::pair<int, int>{-1, 0}, {3, 0}, {0, -1}, {0, 2}})
+        EXPECT_EQ(surface.GetPixel(p.first, p.second), kInvalidPixel) << p.first << ", " << p.second;
+}
+
+}  // namespace
