@@ -4,55 +4,41 @@
 # Does nothing when everything is already there.
 set -euo pipefail
 
-# command-to-check:package pairs; a package is wanted when its command is missing.
-host_tools=(
-    cmake:cmake
-    g++:g++
-    ninja:ninja-build
-    i686-w64-mingw32-g++-posix:g++-mingw-w64-i686
-    i686-w64-mingw32-windres:binutils-mingw-w64-i686
-    Xvfb:xvfb
-    xauth:xauth
-    xdotool:xdotool
-    convert:imagemagick
+packages=(
+    cmake g++ ninja-build googletest libgtest-dev libbenchmark-dev
+    g++-mingw-w64-i686 binutils-mingw-w64-i686
+    wine wine32:i386 wine64
+    xvfb xauth xdotool imagemagick
 )
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
 missing=()
-for pair in "${host_tools[@]}"; do
-    command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
+for package in "${packages[@]}"; do
+    installed "$package" || missing+=("$package")
 done
-[ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-# 32-bit Wine: the wine32 package of the i386 architecture carries the loader.
+# 32-bit Wine comes from the i386 architecture.
 need_i386=0
-if ! command -v wine >/dev/null 2>&1 || ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=(wine wine32:i386 wine64)
-    need_i386=1
-fi
+dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-apt_command="apt-get install -y --no-install-recommends ${missing[*]}"
+install_command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
     echo "bootstrap: missing packages: ${missing[*]}" >&2
     echo "bootstrap: run as root:" >&2
     if [ $need_i386 -eq 1 ]; then
-        echo "  dpkg --add-architecture i386 && apt-get update && $apt_command" >&2
+        echo "  dpkg --add-architecture i386 && apt-get update && $install_command" >&2
     else
-        echo "  apt-get update && $apt_command" >&2
+        echo "  apt-get update && $install_command" >&2
     fi
     exit 1
 fi
 
 echo "bootstrap: installing ${missing[*]}"
-if [ $need_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-fi
+[ $need_i386 -eq 1 ] && dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-# shellcheck disable=SC2086
-apt-get install -y -q --no-install-recommends ${missing[*]}
+apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -69,6 +69,18 @@ TEST(FlakeConstruction, ShapeFollowsTheFirstDraw) {
     }
 }
 
+TEST(FlakeConstruction, ShapesSplitTheDraws) {
+    int count[4] = {};
+    for (int draw = 0; draw <= kRandomMax; ++draw) {
+        CScriptedRandom random{draw, 0, 0};
+        ++count[CFlake(random, 50).m_nShape];
+    }
+    EXPECT_EQ(count[0], 0);
+    EXPECT_EQ(count[FlakeShape::Dot], 7282);
+    EXPECT_EQ(count[FlakeShape::Plus], 18204);
+    EXPECT_EQ(count[FlakeShape::Ball], 7282);
+}
+
 TEST(FlakeConstruction, StartsUnplacedWithNothingDrawn) {
     CScriptedRandom random{kPlusDraw, 100, 200};
     const CFlake flake(random, 50);

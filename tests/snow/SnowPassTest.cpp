@@ -1,1 +1,170 @@
+#include <queue>
+
 #include <gtest/gtest.h>
+
+#include "SnowTestSupport.h"
+#include "snow/SnowPass.h"
+
+namespace {
+
+// A flake placed so that its step maps it to pixel (px, py) of an 8 x 8 scene.
+CFlake FlakeHeadingFor(int shape, int px, int py) {
+    CFlake flake = MakeFlake(shape);
+    flake.m_x = (px + 0.5 - 4.5) / 8;  // mid-pixel, so the wobble cannot move it
+    flake.m_y = (py + 0.5 - 0.5) / 4 - 1;
+    return flake;
+}
+
+TEST(StepFlakes, ASettleIsSnowForTheNextFlakeOfThePass) {
+    TextScene t({"........", "........", "........", "........", "........", "########", "........", "........"});
+    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 3, 3)};
+    CScriptedRandom random;
+    StepFlakes(flakes.data(), 2, t.surface, t.scene, random);
+    EXPECT_EQ(flakes[0].m_bRespawn, 1);  // on the white row
+    EXPECT_EQ(flakes[1].m_bRespawn, 1);  // on the first one
+    EXPECT_EQ(t.scene.Background(3, 4), kSnowWhite);
+    EXPECT_EQ(t.scene.Background(3, 3), kSnowWhite);
+}
+
+TEST(StepFlakes, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
+    TextScene t(8, 8, kPictureColor);
+    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 3, 3)};
+    CScriptedRandom random;
+    StepFlakes(flakes.data(), 2, t.surface, t.scene, random);
+    EXPECT_EQ(flakes[0].m_bRespawn, 0);
+    EXPECT_EQ(flakes[1].m_bRespawn, 0);  // the white below it belongs to a moving flake
+    EXPECT_EQ(flakes[1].m_drawnY, 3);
+    EXPECT_EQ(t.surface.GetPixel(3, 4), kSnowWhite);
+    EXPECT_EQ(t.scene.Occupancy(3, 4), 1);
+    EXPECT_EQ(t.scene.Background(3, 4), kPictureColor);
+}
+
+TEST(StepFlakes, OnlyTheActiveFlakesAreStepped) {
+    TextScene t(8, 8, kPictureColor);
+    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 5, 5)};
+    CScriptedRandom random;
+    CManualTicks ticks(100);
+    flakes[1].m_dwLastTick = 40;
+    AdvanceFlakes(flakes.data(), 1, ticks, random);
+    StepFlakes(flakes.data(), 1, t.surface, t.scene, random);
+    EXPECT_EQ(flakes[0].m_drawnX, 3);
+    EXPECT_EQ(flakes[1].m_drawnX, kNothingDrawn);
+    EXPECT_EQ(flakes[1].m_dwLastTick, 40u);
+    EXPECT_EQ(flakes[1].m_x, (5 + 0.5 - 4.5) / 8);
+}
+
+// The occupancy each cell should have: one per active flake whose drawn
+// footprint covers it.
+std::vector<int> ExpectedOccupancy(const std::vector<CFlake>& flakes, int width, int height) {
+    std::vector<int> cells(static_cast<std::size_t>(width) * height, 0);
+    for (const CFlake& f : flakes) {
+        if (f.m_bRespawn != 0 || (f.m_drawnX == kNothingDrawn && f.m_drawnY == kNothingDrawn)) continue;
+        const FlakeFootprint footprint = CanonicalFootprint(f.m_nShape);
+        for (int i = 0; i < footprint.count; ++i) {
+            const int x = f.m_drawnX + footprint.cells[i].dx, y = f.m_drawnY + footprint.cells[i].dy;
+            if (x >= 0 && x < width && y >= 0 && y < height) ++cells[static_cast<std::size_t>(y) * width + x];
+        }
+    }
+    return cells;
+}
+
+// A picture with a white rectangle; snow falls on it for a few thousand frames.
+class SnowfallScenario : public testing::Test {
+protected:
+    static constexpr int kWidth = 200, kHeight = 150;
+    static constexpr int kLeft = 60, kRight = 139, kTop = 90, kBottom = 109;  // the rectangle, inclusive
+    static constexpr int kFlakes = 300, kPasses = 4000;
+
+    SnowfallScenario() : t(kWidth, kHeight, kPictureColor), random(20261222) {
+        for (int y = kTop; y <= kBottom; ++y)
+            for (int x = kLeft; x <= kRight; ++x) {
+                t.surface.SetPixelV(x, y, kSnowWhite);
+                t.scene.SetBackground(x, y, kSnowWhite);
+            }
+        flakes.reserve(kFlakes);
+        for (int i = 0; i < kFlakes; ++i) flakes.emplace_back(random, 50);
+    }
+
+    static bool InRectangle(int x, int y) { return x >= kLeft && x <= kRight && y >= kTop && y <= kBottom; }
+
+    // Snow that settled on the picture: white in the background outside the rectangle.
+    bool Settled(int x, int y) const { return !InRectangle(x, y) && t.scene.Background(x, y) == kSnowWhite; }
+
+    void CheckOccupancy(int pass) {
+        const std::vector<int> expected = ExpectedOccupancy(flakes, kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int cell = t.scene.Occupancy(x, y);
+                if (cell < 0 || cell != expected[static_cast<std::size_t>(y) * kWidth + x]) {
+                    FAIL() << "pass " << pass << ": cell (" << x << ", " << y << ") holds " << cell << ", "
+                           << expected[static_cast<std::size_t>(y) * kWidth + x] << " flakes cover it";
+                }
+            }
+    }
+
+    TextScene t;
+    CPortableRandom random;
+    CManualTicks ticks{5000};
+    std::vector<CFlake> flakes;
+};
+
+TEST_F(SnowfallScenario, SnowSettlesOnTheRectangleAndAlongTheBottomOnly) {
+    StepFlakes(flakes.data(), kFlakes, t.surface, t.scene, random);  // the first paint's pass
+    CheckOccupancy(0);
+    for (int pass = 1; pass <= kPasses && !HasFatalFailure(); ++pass) {
+        ticks.m_dwNow += 25;
+        AdvanceFlakes(flakes.data(), kFlakes, ticks, random);
+        StepFlakes(flakes.data(), kFlakes, t.surface, t.scene, random);
+        CheckOccupancy(pass);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A drift lies on the rectangle's top and one along the bottom edge.
+    int onTop = 0, onBottom = 0;
+    for (int x = kLeft; x <= kRight; ++x) onTop += Settled(x, kTop - 1);
+    for (int x = 0; x < kWidth; ++x) onBottom += Settled(x, kHeight - 1);
+    EXPECT_GE(onTop, (kRight - kLeft + 1) / 2);
+    EXPECT_GE(onBottom, kWidth / 2);
+
+    // Everywhere else the picture is as it was: each settled pixel lies above
+    // the rectangle or below it, and hangs together with the rectangle or the
+    // bottom row through settled snow.
+    std::vector<char> reached(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    std::queue<std::pair<int, int>> frontier;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+        char& r = reached[static_cast<std::size_t>(y) * kWidth + x];
+        if (r || !(Settled(x, y) || InRectangle(x, y))) return;
+        r = 1;
+        frontier.push({x, y});
+    };
+    for (int x = 0; x < kWidth; ++x) reach(x, kHeight - 1);
+    reach(kLeft, kTop);
+    while (!frontier.empty()) {
+        const auto [x, y] = frontier.front();
+        frontier.pop();
+        reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+    }
+    int settled = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!Settled(x, y)) continue;
+            ++settled;
+            EXPECT_TRUE(reached[static_cast<std::size_t>(y) * kWidth + x]) << "loose snow at " << x << ", " << y;
+            const bool aboveRectangle = x >= kLeft && x <= kRight && y < kTop;
+            EXPECT_TRUE(aboveRectangle || y > kBottom) << "snow beside the rectangle at " << x << ", " << y;
+        }
+    EXPECT_GT(settled, 0);
+
+    // What the surface shows agrees with the scene: resting pixels show the
+    // background, and white that is not in it belongs to a moving flake.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const PixelColor shown = t.surface.GetPixel(x, y);
+            if (t.scene.Occupancy(x, y) == 0) {
+                EXPECT_EQ(shown, t.scene.Background(x, y)) << x << ", " << y;
+            }
+        }
+}
+
+}  // namespace
