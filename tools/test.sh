@@ -8,20 +8,11 @@ cd "$(dirname "$0")/.."
 tools/bootstrap.sh
 
 # One virtual display for every Wine test of the run, unless there is one.
-xvfb_pid=
-stop_display() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    return 0
-}
-trap stop_display EXIT
+# shellcheck source=xvfb.sh
+. tools/xvfb.sh
+trap stop_xvfb EXIT
 if [ -z "${DISPLAY:-}" ]; then
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r display_number <"$fifo"
-    rm -f "$fifo"
-    export DISPLAY=:$display_number
+    start_xvfb 1920x1080x24
 fi
 
 for preset in native native-sanitize win32; do

@@ -70,36 +70,35 @@ TEST(FlakeStep, NarrowSceneFactorsMultiplyAtEveryRespawn) {
     EXPECT_EQ(flake.m_bRespawn, 0);
 }
 
-TEST(FlakeStep, WobbleStaysInThePosition) {
-    struct Case { const char* name; double x, y; bool offScene; };
-    const Case kCases[] = {
-        {"inside the scene", 0.2, 0.5, false},
-        {"beyond the right edge", 0.6, 0.5, true},
-        {"no wobble where x * y is 0", 0.0, 0.5, false},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        CFlake flake = MakeFlake(FlakeShape::Plus);
-        flake.m_x = c.x;
-        flake.m_y = c.y;
-        TextScene t(100, 100, kPictureColor);
-        CScriptedRandom random;
-        flake.Step(t.surface, t.scene, random);
-        EXPECT_DOUBLE_EQ(flake.m_x, c.x + std::sin(c.y * c.x) * 0.001);
-        EXPECT_EQ(flake.m_drawnX == kNothingDrawn, c.offScene);
-    }
+// A Plus at unit position (x, y), nothing drawn, after one step on a 100 x 100 picture.
+CFlake SteppedPlusFrom(double x, double y) {
     CFlake flake = MakeFlake(FlakeShape::Plus);
-    flake.m_x = 0.2;
-    flake.m_y = 0.5;
+    flake.m_x = x;
+    flake.m_y = y;
     TextScene t(100, 100, kPictureColor);
     CScriptedRandom random;
     flake.Step(t.surface, t.scene, random);
-    EXPECT_DOUBLE_EQ(flake.m_x, 0.20009983341664683);
+    return flake;
+}
+
+TEST(FlakeStep, WobbleStaysInThePosition) {
+    struct Case { const char* name; double x, y, wobbledX; bool offScene; };
+    const Case kCases[] = {
+        {"inside the scene", 0.2, 0.5, 0.20009983341664683, false},
+        {"beyond the right edge", 0.6, 0.5, 0.6002955202066613, true},
+        {"no wobble where x * y is 0", 0.0, 0.5, 0.0, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CFlake flake = SteppedPlusFrom(c.x, c.y);
+        EXPECT_DOUBLE_EQ(flake.m_x, c.wobbledX);
+        EXPECT_EQ(flake.m_drawnX == kNothingDrawn, c.offScene);
+    }
 }
 
 TEST(FlakeStep, OffSceneMarginsAtTheTopAndSides) {
-    // 100 x 100 scene; positions with x * y = 0, so no wobble moves them, and
-    // each mapping sum 0.4 past its pixel, so truncation gives the pixel named.
+    // Positions with x * y = 0, so no wobble moves them, and each mapping sum
+    // 0.4 past its pixel, so truncation gives the pixel named.
     struct Case { const char* name; double x, y; int px, py; bool goesOn; };
     const Case kCases[] = {
         {"3 left of the scene", -0.539, 0.0, -3, 50, true},
@@ -112,12 +111,7 @@ TEST(FlakeStep, OffSceneMarginsAtTheTopAndSides) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        CFlake flake = MakeFlake(FlakeShape::Plus);
-        flake.m_x = c.x;
-        flake.m_y = c.y;
-        TextScene t(100, 100, kPictureColor);
-        CScriptedRandom random;
-        flake.Step(t.surface, t.scene, random);
+        const CFlake flake = SteppedPlusFrom(c.x, c.y);
         EXPECT_EQ(flake.m_px, c.px);
         EXPECT_EQ(flake.m_py, c.py);
         // past the exit the flake is either drawn at its new place or has landed

@@ -16,6 +16,13 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    start_xvfb 1024x768x24 || exit 1
+fi
+
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
@@ -25,30 +32,6 @@ mkdir -p "$(dirname "$prefix")"
         wineserver -w
     fi
 ) 9>"$prefix.lock"
-
-xvfb_pid=
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    # Xvfb picks a free display number itself and writes it to the pipe.
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r display_number <"$fifo"
-    rm -f "$fifo"
-    if [ -z "$display_number" ]; then
-        echo "wine-run: Xvfb did not start" >&2
-        exit 1
-    fi
-    export DISPLAY=:$display_number
-fi
 
 wine "$@"
 status=$?

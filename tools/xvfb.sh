@@ -1,0 +1,28 @@
+# Sourced: start_xvfb WIDTHxHEIGHTxDEPTH starts a virtual X display on a free
+# display number (Xvfb picks it itself, so parallel starts do not collide),
+# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it.
+XVFB_PID=
+
+start_xvfb() {
+    local fifo display_number
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r display_number <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$display_number" ]; then
+        echo "xvfb: Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=:$display_number
+}
+
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    fi
+    return 0
+}
