@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ public:
         }
         return m_draws[m_nNext++];
     }
-    std::size_t Used() const { return m_nNext; }
     std::size_t Left() const { return m_draws.size() - m_nNext; }
 
 private:
@@ -71,8 +71,8 @@ inline CFlake MakeFlake(int shape, int px = 0, int py = 0) {
     return flake;
 }
 
-// Colours of the text scenes: '#' is white, '.' a blue-grey picture colour,
-// '~' nearly white (one channel at 254), 'k' black.
+// Colours of the text scenes: '#' is white, '~' nearly white (one channel at
+// 254), anything else a blue-grey picture colour.
 constexpr PixelColor kPictureColor = 0x00806040;
 constexpr PixelColor kNearlyWhite = 0x00FEFFFF;
 
@@ -80,7 +80,6 @@ inline PixelColor ColorOfChar(char c) {
     switch (c) {
     case '#': return kSnowWhite;
     case '~': return kNearlyWhite;
-    case 'k': return 0x00000000;
     default: return kPictureColor;
     }
 }
@@ -108,7 +107,7 @@ struct TextScene {
     CSceneBuffers scene;
 };
 
-// A surface that records every write, in order, and counts reads.
+// A surface that records every write, in order.
 class CRecordingSurface final : public CPixelSurface {
 public:
     struct Write {
@@ -118,17 +117,13 @@ public:
     };
 
     explicit CRecordingSurface(CPixelSurface& inner) : m_inner(inner) {}
-    PixelColor GetPixel(int x, int y) const override {
-        ++m_nReads;
-        return m_inner.GetPixel(x, y);
-    }
+    PixelColor GetPixel(int x, int y) const override { return m_inner.GetPixel(x, y); }
     void SetPixelV(int x, int y, PixelColor c) override {
         m_writes.push_back({x, y, c});
         m_inner.SetPixelV(x, y, c);
     }
 
     std::vector<Write> m_writes;
-    mutable int m_nReads = 0;
 
 private:
     CPixelSurface& m_inner;
