@@ -1,0 +1,228 @@
+#include "Wnd.h"
+
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "WinApp.h"
+
+namespace {
+
+// The objects bound to platform windows of this process.
+std::map<HWND, CWnd*>& BoundWindows() {
+    static std::map<HWND, CWnd*> windows;
+    return windows;
+}
+
+// Wrappers handed out by FromHandle for windows of no object. They are
+// unbound before they go, so that going never destroys the window.
+struct WrapperDeleter {
+    void operator()(CWnd* pWnd) const {
+        pWnd->m_hWnd = nullptr;
+        delete pWnd;
+    }
+};
+std::map<HWND, std::unique_ptr<CWnd, WrapperDeleter>>& WrapperWindows() {
+    static std::map<HWND, std::unique_ptr<CWnd, WrapperDeleter>> windows;
+    return windows;
+}
+
+// A CreateEx in progress: the window it creates is bound at its first message,
+// which for a top-level window comes before WM_NCCREATE.
+struct CreationRecord {
+    CWnd* pWnd;
+    bool bFinalMessageSeen;   // the window was destroyed during its creation
+    CreationRecord* pOuter;   // a creation that this one runs inside
+};
+CreationRecord* g_pCreating = nullptr;
+
+// The message being handled, for Default(). Kept outside the object: a handler
+// may destroy its window, and with it an object that deletes itself.
+struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+CurrentMessage g_currentMessage = {0, 0, 0};
+
+const wchar_t* DefaultClassName() {
+    return AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW));
+}
+
+}  // namespace
+
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr) {}
+
+CWnd::~CWnd() {
+    if (!m_hWnd) return;
+    const HWND hWnd = m_hWnd;
+    Detach();
+    ::DestroyWindow(hWnd);
+}
+
+const MessageMap* CWnd::GetThisMessageMap() {
+    static const MessageMapEntry kEntries[] = {{0, nullptr}};
+    static const MessageMap kMap = {nullptr, kEntries};
+    return &kMap;
+}
+
+const MessageMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+    if (!pszClassName) pszClassName = DefaultClassName();
+    CreationRecord record{this, false, g_pCreating};
+    g_pCreating = &record;
+    const HWND hWnd = CreateWindowExW(dwExStyle, pszClassName, pszWindowName ? pszWindowName : L"", dwStyle, x, y,
+                                      nWidth, nHeight, hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    g_pCreating = record.pOuter;
+    if (hWnd) {
+        // A class of another window procedure never bound the object.
+        if (!m_hWnd) Attach(hWnd);
+        return TRUE;
+    }
+    // Destroyed during creation: its final message has run PostNcDestroy,
+    // which may have deleted this object.
+    if (record.bFinalMessageSeen) return FALSE;
+    if (m_hWnd) Detach();
+    PostNcDestroy();
+    return FALSE;
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    const auto found = BoundWindows().find(hWnd);
+    return found == BoundWindows().end() ? nullptr : found->second;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (!hWnd) return nullptr;
+    if (CWnd* pWnd = FromHandlePermanent(hWnd)) return pWnd;
+    auto& wrappers = WrapperWindows();
+    auto found = wrappers.find(hWnd);
+    if (found == wrappers.end()) {
+        std::unique_ptr<CWnd, WrapperDeleter> wrapper(new CWnd);
+        wrapper->m_hWnd = hWnd;
+        found = wrappers.emplace(hWnd, std::move(wrapper)).first;
+    }
+    return found->second.get();
+}
+
+void CWnd::Attach(HWND hWnd) {
+    m_hWnd = hWnd;
+    BoundWindows()[hWnd] = this;
+}
+
+void CWnd::Detach() {
+    BoundWindows().erase(m_hWnd);
+    m_hWnd = nullptr;
+}
+
+void CWnd::OnFinalMessage() {
+    // The main window's end ends the message loop.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->m_pMainWnd == this) {
+        pApp->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+    Detach();
+    for (CreationRecord* pRecord = g_pCreating; pRecord; pRecord = pRecord->pOuter)
+        if (pRecord->pWnd == this) pRecord->bFinalMessageSeen = true;
+    PostNcDestroy();
+}
+
+LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (!pWnd && g_pCreating && !g_pCreating->pWnd->m_hWnd) {
+        pWnd = g_pCreating->pWnd;
+        pWnd->Attach(hWnd);
+    }
+    if (!pWnd) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+
+    const CurrentMessage outer = g_currentMessage;
+    g_currentMessage = {message, wParam, lParam};
+    LRESULT result = 0;
+    // No exception may unwind through the platform's frames.
+    try {
+        result = pWnd->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        result = 0;
+    }
+    g_currentMessage = outer;
+    if (message == WM_NCDESTROY) pWnd->OnFinalMessage();  // the object may be gone now
+    return result;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const MessageMap* pMap = GetMessageMap(); pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
+        for (const MessageMapEntry* pEntry = pMap->pEntries; pEntry->pfnThunk; ++pEntry)
+            if (pEntry->nMessage == message) return pEntry->pfnThunk(this, wParam, lParam);
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper) return CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    return DefWindowProc(g_currentMessage.message, g_currentMessage.wParam, g_currentMessage.lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
+
+void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
+
+void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+    return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
+void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+
+const wchar_t* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+    // Names live as long as the process; a set never moves its elements.
+    static std::set<std::wstring> names;
+    wchar_t name[96];
+    std::swprintf(name, sizeof name / sizeof name[0], L"winlib:%x:%p:%p:%p", nClassStyle,
+                  static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    const auto inserted = names.insert(name);
+    if (inserted.second) {
+        WNDCLASSW wc = {};
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = &CWnd::WndProc;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hIcon = hIcon;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.lpszClassName = inserted.first->c_str();
+        RegisterClassW(&wc);
+    }
+    return inserted.first->c_str();
+}
