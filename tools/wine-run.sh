@@ -29,6 +29,9 @@ mkdir -p "$(dirname "$prefix")"
     if [ ! -f "$prefix/system.reg" ]; then
         echo "wine-run: creating the Wine prefix $prefix" >&2
         wineboot -i >/dev/null 2>&1
+        # Without a window manager on the display, Wine waits 2 s for one at
+        # every destruction of a managed top-level window; let X leave them alone.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         wineserver -w
     fi
 ) 9>"$prefix.lock"

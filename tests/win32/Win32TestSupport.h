@@ -56,7 +56,7 @@ public:
     using Painter = std::function<COLORREF(int x, int y)>;
 
     CPictureWnd(const RECT& rect, Painter painter) : m_painter(std::move(painter)) {
-        CreateEx(WS_EX_TOPMOST, nullptr, L"", WS_POPUP | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
+        CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, nullptr, nullptr);
         UpdateWindow();
         PumpMessages();

@@ -1,0 +1,346 @@
+#include <climits>
+
+#include "WindowTestSupport.h"
+#include "snow/FlakeBudget.h"
+
+namespace {
+
+// Counts the background cells of a scene that differ from expected(x, y).
+int BackgroundMismatches(const CSceneBuffers& scene, COLORREF (*expected)(int x, int y)) {
+    int mismatches = 0;
+    for (int y = 0; y < scene.Height(); ++y)
+        for (int x = 0; x < scene.Width(); ++x)
+            if (scene.Background(x, y) != expected(x, y)) ++mismatches;
+    return mismatches;
+}
+
+COLORREF Black(int, int) { return 0; }
+
+// A window that records its end, and can refuse its creation in default processing.
+class CSnowProbe : public CSnowWnd {
+public:
+    CSnowProbe(BOOL bAutoDelete, bool* pDeleted, bool bRefuseCreate = false)
+        : CSnowWnd(bAutoDelete), m_pDeleted(pDeleted), m_bRefuseCreate(bRefuseCreate) {}
+    ~CSnowProbe() override {
+        if (m_pDeleted) *m_pDeleted = true;
+    }
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE && m_bRefuseCreate) return -1;
+        return CSnowWnd::DefWindowProc(message, wParam, lParam);
+    }
+
+private:
+    bool* m_pDeleted;
+    bool m_bRefuseCreate;
+};
+
+using SnowWndConstructionTest = WindowTest;
+
+TEST_F(SnowWndConstructionTest, WithNothingStoredTheDefaultsHold) {
+    CSnowWnd wnd(FALSE);
+    EXPECT_EQ(0, wnd.BlankScreen());
+    EXPECT_EQ(10, wnd.Resolution());
+    EXPECT_EQ(0, wnd.ActiveFlakes());
+    EXPECT_EQ(FlakeCapacity(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), wnd.Capacity());
+    for (int i = 0; i < wnd.Capacity(); i += 97) {
+        EXPECT_EQ(kUnplaced, wnd.Flakes()[i].m_y);
+        EXPECT_EQ(kNoTickYet, wnd.Flakes()[i].m_dwLastTick);
+    }
+}
+
+TEST_F(SnowWndConstructionTest, StoredSettingsAreReadAsTheWindowIsMade) {
+    struct StoredCase {
+        int blankScreen, resolution;
+        int expectedBlank, expectedResolution;
+    };
+    const StoredCase kCases[] = {{1, 3, 1, 3}, {5, 1, 5, 1}, {0, 0, 0, 1}, {0, -5, 0, 1}};
+    for (const StoredCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.blankScreen << ", " << c.resolution);
+        Store(kSettingBlankScreen, c.blankScreen);
+        Store(kSettingResolution, c.resolution);
+        CSnowWnd wnd(FALSE);
+        EXPECT_EQ(c.expectedBlank, wnd.BlankScreen());
+        EXPECT_EQ(c.expectedResolution, wnd.Resolution());
+    }
+}
+
+TEST_F(SnowWndConstructionTest, EveryFlakeKeepsTheStarSpeedStoredWhenItsWindowWasMade) {
+    // A factor of 0.2 + 0.02 * -10 = 0 stops every flake of the array.
+    Store(kSettingStarSpeed, -10);
+    CSnowWnd still(FALSE);
+    Store(kSettingStarSpeed, 100);
+    CSnowWnd fast(FALSE);
+    int moving = 0;
+    for (int i = 0; i < still.Capacity(); ++i) {
+        ASSERT_EQ(0.0, still.Flakes()[i].m_vy) << i;
+        ASSERT_EQ(0.0, still.Flakes()[i].m_vx) << i;
+        if (fast.Flakes()[i].m_vy > 0) ++moving;
+    }
+    EXPECT_EQ(fast.Capacity(), moving);
+}
+
+using SnowWndClassTest = WindowTest;
+
+TEST_F(SnowWndClassTest, WideWindowsGetTheTransparentCursorAndNoBackground) {
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP, MakeRect(0, 0, 800, 100), nullptr));
+    const HCURSOR hTransparent = LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(129));
+    ASSERT_NE(nullptr, hTransparent);
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(hTransparent), GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR));
+    EXPECT_EQ(0, GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND));
+    EXPECT_EQ(static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW), GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE));
+    EXPECT_EQ(0, GetClassLongPtrW(wnd.m_hWnd, GCLP_HICON));
+
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(hTransparent, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(0u, info.xHotspot);
+    EXPECT_EQ(0u, info.yHotspot);
+    BITMAP mask = {};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(32, mask.bmWidth);
+    EXPECT_EQ(64, mask.bmHeight);  // monochrome: the AND mask above the XOR mask
+    EXPECT_EQ(nullptr, info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
+using SnowWndPaintTest = WindowTest;
+
+TEST_F(SnowWndPaintTest, APreviewSizedWindowIsBlankedAndCapturesBlack) {
+    CPictureWnd picture(MakeRect(0, 0, 400, 300), Pattern);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_CHILD | WS_VISIBLE, MakeRect(0, 0, 400, 300), &picture));
+    wnd.UpdateWindow();
+    ASSERT_TRUE(wnd.SceneCaptured());
+    ASSERT_EQ(400, wnd.Scene().Width());
+    ASSERT_EQ(300, wnd.Scene().Height());
+    EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), Black));
+    // h = 350, c = 11: 15 * (11 + (4200 - 11) / 100).
+    EXPECT_EQ(15 * (11 + 41), wnd.ActiveFlakes());
+    EXPECT_TRUE(ScreenMatches(MakeRect(0, 0, 400, 300), Black));
+}
+
+TEST_F(SnowWndPaintTest, AWideWindowTakesThePictureBeneathItAsItsScene) {
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    CPictureWnd picture(rect, Pattern);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+    wnd.UpdateWindow();
+    ASSERT_EQ(820, wnd.Scene().Width());
+    EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), Pattern));
+    // The snow window itself shows the picture: a new window under Wine shows black.
+    EXPECT_TRUE(ScreenMatches(rect, Pattern));
+}
+
+TEST_F(SnowWndPaintTest, BlankscrBlanksAWideWindow) {
+    Store(kSettingBlankScreen, 1);
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    CPictureWnd picture(rect, Pattern);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+    wnd.UpdateWindow();
+    EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), Black));
+}
+
+// A white picture with some of the three probe pixels of an 820 x 400 scene
+// ((410, 10), (10, 390), (810, 390)) in another colour.
+struct ProbeCase {
+    const char* name;
+    COLORREF (*picture)(int x, int y);
+    bool blanked;
+};
+COLORREF AllWhite(int, int) { return 0x00FFFFFF; }
+COLORREF WhiteButFirstProbe(int x, int y) { return x == 410 && y == 10 ? 0x00402010 : 0x00FFFFFF; }
+COLORREF WhiteButLastProbe(int x, int y) { return x == 810 && y == 390 ? 0x00402010 : 0x00FFFFFF; }
+COLORREF NearlyWhiteAtOneProbe(int x, int y) { return x == 10 && y == 390 ? 0x00FEFFFF : 0x00FFFFFF; }
+
+TEST_F(SnowWndPaintTest, APictureWhiteAtAllThreeProbesIsBlanked) {
+    const ProbeCase kCases[] = {
+        {"white everywhere", AllWhite, true},
+        {"first probe dark", WhiteButFirstProbe, false},
+        {"last probe dark", WhiteButLastProbe, false},
+        {"one probe nearly white", NearlyWhiteAtOneProbe, false},
+    };
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    for (const ProbeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CPictureWnd picture(rect, c.picture);
+        CSnowWnd wnd(FALSE);
+        ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+        wnd.UpdateWindow();
+        EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), c.blanked ? Black : c.picture));
+    }
+}
+
+TEST_F(SnowWndPaintTest, ALaterPaintKeepsTheFirstCapture) {
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    CSnowWnd wnd(FALSE);
+    {
+        CPictureWnd picture(rect, Pattern);
+        ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+        wnd.UpdateWindow();
+    }
+    CPictureWnd other(rect, AllWhite);
+    SetWindowPos(wnd.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    wnd.InvalidateRect(nullptr, TRUE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), Pattern));
+    EXPECT_TRUE(ScreenMatches(rect, Pattern));
+}
+
+TEST_F(SnowWndPaintTest, StarNumberSetsTheCountAtEveryPaint) {
+    struct CountCase {
+        int starNumber;
+        int expected;  // for 820 x 400: h = 610, c = 20
+    };
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+    const CountCase kCases[] = {
+        {6, 15 * (20 + 73)}, {0, 15 * 20}, {50, 15 * (20 + 609)}, {-100, 0}, {INT_MAX, wnd.Capacity()}, {INT_MIN, 0},
+    };
+    for (const CountCase& c : kCases) {
+        SCOPED_TRACE(c.starNumber);
+        Store(kSettingStarNumber, c.starNumber);
+        wnd.InvalidateRect(nullptr, TRUE);
+        wnd.UpdateWindow();
+        EXPECT_EQ(c.expected, wnd.ActiveFlakes());
+    }
+}
+
+TEST_F(SnowWndPaintTest, AFullScreenCountStopsAtTheCapacity) {
+    Store(kSettingStarNumber, 100);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, ScreenRect(), nullptr));
+    wnd.UpdateWindow();
+    const RECT screen = ScreenRect();
+    ASSERT_GT(ActiveFlakeCount(screen.right, screen.bottom, 100, INT_MAX), wnd.Capacity());
+    EXPECT_EQ(wnd.Capacity(), wnd.ActiveFlakes());
+}
+
+using SnowWndTimerTest = WindowTest;
+
+TEST_F(SnowWndTimerTest, ATickBeforeTheFirstPaintMovesNothing) {
+    CTestTicks ticks;
+    CSnowWnd wnd(FALSE);
+    wnd.SetTickSource(&ticks);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP, MakeRect(0, 0, 820, 400), nullptr));  // hidden: never painted
+    wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+    EXPECT_FALSE(wnd.SceneCaptured());
+    for (int i = 0; i < wnd.Capacity(); ++i) ASSERT_EQ(kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
+}
+
+TEST_F(SnowWndTimerTest, ATickWithNoActiveFlakesChangesNoPixel) {
+    Store(kSettingStarNumber, -100);
+    const RECT rect = MakeRect(0, 0, 820, 400);
+    CPictureWnd picture(rect, Pattern);
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+    wnd.UpdateWindow();
+    ASSERT_EQ(0, wnd.ActiveFlakes());
+    for (int i = 0; i < 5; ++i) wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+    EXPECT_EQ(0, BackgroundMismatches(wnd.Scene(), Pattern));
+    EXPECT_TRUE(ScreenMatches(rect, Pattern, 1));
+}
+
+TEST_F(SnowWndTimerTest, OnlyTimerOneMovesAndOnlyTheActiveFlakes) {
+    Store(kSettingStarNumber, 0);
+    CTestTicks ticks;
+    CSnowWnd wnd(FALSE);
+    wnd.SetTickSource(&ticks);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
+    wnd.UpdateWindow();
+    ASSERT_EQ(300, wnd.ActiveFlakes());
+
+    wnd.SendMessage(WM_TIMER, 2);
+    for (int i = 0; i < wnd.Capacity(); ++i) ASSERT_EQ(kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
+
+    ticks.m_dwNow = 7000;
+    const double firstY = wnd.Flakes()[0].m_y;
+    wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+    for (int i = 0; i < wnd.Capacity(); ++i)
+        ASSERT_EQ(i < 300 ? 7000u : kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
+    ticks.m_dwNow = 7100;
+    wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+    EXPECT_GT(wnd.Flakes()[0].m_y, firstY);
+    EXPECT_EQ(kUnplaced, wnd.Flakes()[300].m_y);
+}
+
+TEST_F(SnowWndTimerTest, RestartTimerLeavesExactlyOneTimer) {
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP, MakeRect(0, 0, 200, 100), nullptr));
+    for (int i = 0; i < 3; ++i) wnd.RestartTimer();
+    MSG msg;
+    const DWORD start = GetTickCount();
+    bool ticked = false;
+    while (!ticked && GetTickCount() - start < 2000) {
+        ticked = PeekMessageW(&msg, wnd.m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == CSnowWnd::kTimerId;
+        Sleep(1);
+    }
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(wnd.KillTimer(CSnowWnd::kTimerId));
+    EXPECT_FALSE(wnd.KillTimer(CSnowWnd::kTimerId));
+    EXPECT_FALSE(PeekMessageW(&msg, wnd.m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+using SnowWndLifetimeTest = WindowTest;
+
+TEST_F(SnowWndLifetimeTest, ARefusedCreationStartsNoTimerAndReleasesAnAutoDeleteObject) {
+    bool deleted = false;
+    CSnowProbe kept(FALSE, &deleted, true);
+    EXPECT_FALSE(kept.Create(0, WS_POPUP, MakeRect(0, 0, 200, 100), nullptr));
+    EXPECT_EQ(nullptr, kept.m_hWnd);
+    EXPECT_FALSE(deleted);
+
+    bool heapDeleted = false;
+    CSnowProbe* pHeap = new CSnowProbe(TRUE, &heapDeleted, true);
+    EXPECT_FALSE(pHeap->Create(0, WS_POPUP, MakeRect(0, 0, 200, 100), nullptr));
+    EXPECT_TRUE(heapDeleted);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+TEST_F(SnowWndLifetimeTest, APreviewGoesWithItsParentAnEmbeddedWindowStays) {
+    CPictureWnd* pParent = new CPictureWnd(MakeRect(0, 0, 300, 200), Pattern);
+    bool previewDeleted = false;
+    CSnowProbe* pPreview = new CSnowProbe(TRUE, &previewDeleted);
+    ASSERT_TRUE(pPreview->Create(0, WS_CHILD | WS_VISIBLE, MakeRect(0, 0, 300, 200), pParent));
+    bool embeddedDeleted = false;
+    CSnowProbe embedded(FALSE, &embeddedDeleted);
+    ASSERT_TRUE(embedded.Create(0, WS_CHILD | WS_VISIBLE, MakeRect(10, 10, 100, 80), pParent));
+    PumpMessages();
+
+    delete pParent;  // destroys the platform window and its children
+    EXPECT_TRUE(previewDeleted);
+    EXPECT_FALSE(embeddedDeleted);
+    EXPECT_EQ(nullptr, embedded.m_hWnd);
+    EXPECT_TRUE(embedded.SceneCaptured());
+}
+
+TEST_F(SnowWndLifetimeTest, SetResolutionRepaintsOnlyOnAChange) {
+    // A repaint shows as a new count, read from the stored "Star Number".
+    struct ResolutionCase {
+        int value;
+        bool repaints;
+    };
+    const ResolutionCase kCases[] = {{1, true}, {1, false}, {0, false}, {-5, false}, {4, true}, {4, false}, {-1, true}};
+    CSnowWnd wnd(FALSE);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
+    wnd.UpdateWindow();
+    int starNumber = 6;
+    for (const ResolutionCase& c : kCases) {
+        SCOPED_TRACE(c.value);
+        const int before = wnd.ActiveFlakes();
+        Store(kSettingStarNumber, ++starNumber);
+        wnd.SetResolution(c.value);
+        if (c.repaints)
+            EXPECT_GT(wnd.ActiveFlakes(), before);
+        else
+            EXPECT_EQ(before, wnd.ActiveFlakes());
+        EXPECT_EQ(c.value < 1 ? 1 : c.value, wnd.Resolution());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "SceneBitmap.h"
+
+bool CSceneBitmap::Create(int nWidth, int nHeight) {
+    Release();
+    if (nWidth <= 0 || nHeight <= 0) return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    m_hMemDC = CreateCompatibleDC(nullptr);
+    if (!m_hBitmap || !m_hMemDC || !pBits) {
+        Release();
+        return false;
+    }
+    m_hOldBitmap = SelectObject(m_hMemDC, m_hBitmap);
+    m_pBits = static_cast<std::uint32_t*>(pBits);
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    return true;
+}
+
+void CSceneBitmap::CaptureScreen(int x, int y) {
+    if (!IsValid()) return;
+    const HDC hScreen = GetDC(nullptr);
+    BitBlt(m_hMemDC, 0, 0, m_nWidth, m_nHeight, hScreen, x, y, SRCCOPY);
+    ReleaseDC(nullptr, hScreen);
+    // The bits are read directly from now on.
+    GdiFlush();
+}
+
+void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {
+    if (!IsValid()) return;
+    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left,
+           rect.top, SRCCOPY);
+}
+
+void CSceneBitmap::Release() {
+    if (m_hMemDC) {
+        if (m_hOldBitmap) SelectObject(m_hMemDC, m_hOldBitmap);
+        DeleteDC(m_hMemDC);
+    }
+    if (m_hBitmap) DeleteObject(m_hBitmap);
+    m_hMemDC = nullptr;
+    m_hBitmap = nullptr;
+    m_hOldBitmap = nullptr;
+    m_pBits = nullptr;
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
