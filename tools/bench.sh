@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks: the simulation frame natively (Google
+# Benchmark) and the whole tick of a real window under Wine, on a 1920 x 1080
+# virtual display. Prints figures only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/bootstrap.sh
+
+# shellcheck source=xvfb.sh
+. tools/xvfb.sh
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    start_xvfb 1920x1080x24
+fi
+
+for preset in native win32; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done
+
+echo "=== simulation frame, native"
+build/native/bench/snow_step_benchmark
+echo "=== whole tick, i686 under Wine"
+tools/wine-run.sh build/win32/wineprefix build/win32/bench/tick_benchmark.exe
