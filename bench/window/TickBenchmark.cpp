@@ -113,6 +113,17 @@ int main() {
     start = Clock::now();
     CaptureBackground(scene, windowSurface);
     const double getPixelCaptureMs = MillisecondsSince(start);
+    // The present part of a tick: one blit of the whole picture.
+    CSceneBitmap bitmap;
+    bitmap.Create(screenWidth, screenHeight);
+    const RECT screen = {0, 0, screenWidth, screenHeight};
+    std::vector<double> presents;
+    for (int i = 0; i < 21; ++i) {
+        start = Clock::now();
+        bitmap.Present(hWindow, screen);
+        GdiFlush();
+        presents.push_back(MillisecondsSince(start));
+    }
     ReleaseDC(pSaver->m_hWnd, hWindow);
     pSaver->DestroyWindow();
     Pump();
@@ -138,8 +149,9 @@ int main() {
     std::printf("  %-28s %12s %12s\n", "", "in memory", "direct DC");
     std::printf("  %6d flakes on %4d x %-4d  %9.2f ms %9.1f ms\n", small.flakes, std::min(1024, screenWidth),
                 std::min(768, screenHeight), small.bitmapMs, small.directMs);
-    std::printf("  %6d flakes on %4d x %-4d  %9.2f ms %9.1f ms\n\n", full.flakes, screenWidth, screenHeight,
+    std::printf("  %6d flakes on %4d x %-4d  %9.2f ms %9.1f ms\n", full.flakes, screenWidth, screenHeight,
                 full.bitmapMs, full.directMs);
+    std::printf("  of which the present, one blit of %d x %d: %.2f ms\n\n", screenWidth, screenHeight, Median(presents));
     std::printf("first paint of the full-screen window: %.2f ms\n", firstPaintMs);
     std::printf("  capture step from the in-memory picture: %.2f ms (median of 11)\n", Median(captures));
     std::printf("  capture step through GetPixel:           %.0f ms\n", getPixelCaptureMs);
