@@ -169,6 +169,23 @@ TEST_F(FullScreenSnowWndTest, TheCursorStaysHidden) {
     EXPECT_FALSE(ReachedDefault(WM_SETCURSOR));
 }
 
+TEST_F(FullScreenSnowWndTest, WithoutMemoryForTheSceneItRunsWithoutFlakesAndStillCloses) {
+    // Buffers for 20000 x 20000 pixels exceed what a 32-bit process can hold;
+    // kept hidden, so that the platform makes no picture of that size either.
+    m_pWnd = new CFullScreenProbe(&m_record);
+    ASSERT_TRUE(m_pWnd->Create(WS_EX_TOPMOST, WS_POPUP, MakeRect(0, 0, 20000, 20000), nullptr));
+    const HWND hWnd = m_pWnd->m_hWnd;
+    SendMessageW(hWnd, WM_PAINT, 0, 0);
+    EXPECT_TRUE(m_pWnd->SceneCaptured());
+    EXPECT_EQ(0, m_pWnd->Scene().Width());
+    EXPECT_EQ(0, m_pWnd->ActiveFlakes());
+    SendMessageW(hWnd, WM_TIMER, CSnowWnd::kTimerId, 0);
+    SendMessageW(hWnd, WM_KEYDOWN, 'A', 0x001E0001);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_TRUE(m_record.bDeleted);
+}
+
 TEST_F(FullScreenSnowWndTest, TheMessageLoopEndsWithCodeZero) {
     ASSERT_NE(nullptr, StartSaver());
     m_app.m_pMainWnd = m_pWnd;

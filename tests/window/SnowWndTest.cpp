@@ -88,10 +88,10 @@ TEST_F(SnowWndClassTest, WideWindowsGetTheTransparentCursorAndNoBackground) {
     ASSERT_TRUE(wnd.Create(0, WS_POPUP, MakeRect(0, 0, 800, 100), nullptr));
     const HCURSOR hTransparent = LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(129));
     ASSERT_NE(nullptr, hTransparent);
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(hTransparent), GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR));
-    EXPECT_EQ(0, GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(hTransparent), GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR));
+    EXPECT_EQ(0u, GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND));
     EXPECT_EQ(static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW), GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE));
-    EXPECT_EQ(0, GetClassLongPtrW(wnd.m_hWnd, GCLP_HICON));
+    EXPECT_EQ(0u, GetClassLongPtrW(wnd.m_hWnd, GCLP_HICON));
 
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(hTransparent, &info));

@@ -134,8 +134,8 @@ TEST(WindowClassTest, EachSetOfPropertiesIsRegisteredOnceUnderOneName) {
 TEST(WindowClassTest, TheDefaultClassHasTheArrowAndNoBackground) {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr));
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_ARROW)), GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR));
-    EXPECT_EQ(0, GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(LoadCursorW(nullptr, IDC_ARROW)), GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR));
+    EXPECT_EQ(0u, GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND));
 }
 
 }  // namespace
