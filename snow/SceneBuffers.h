@@ -52,6 +52,8 @@ public:
     void SetBackground(int x, int y, PixelColor c) {
         if (InScene(x, y)) m_pBackground[SceneIndex(x, y)] = c;
     }
+    // Row y of the background snapshot, Width() cells, for bulk copies; y must lie in the scene.
+    PixelColor* BackgroundRow(int y) { return m_pBackground.get() + SceneIndex(0, y); }
 
 private:
     int m_nWidth = 0;                               // pixels

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "PixelSurface.h"
+#include "SceneBuffers.h"
+
+// A surface over 32-bit pixels that the caller owns: rows top-down, `stride`
+// pixels apart, each pixel held as 0x00RRGGBB (blue in the low byte), as the
+// platform's 32-bit bitmaps hold them. Reads and writes are limited to a clip
+// rectangle, which is the whole bitmap unless set. Final, and its pixel calls
+// are inline, so code written for this type reaches the bits without a call.
+// Releases nothing when destroyed: the bits stay the caller's.
+class CBitmapSurface final : public CPixelSurface {
+public:
+    // A null `bits`, a size that is not positive or a stride shorter than a
+    // row gives an empty surface: every read is kInvalidPixel.
+    CBitmapSurface(std::uint32_t* bits, int width, int height, int stride);
+
+    // Limits reads and writes to [left, right) x [top, bottom), intersected with the bitmap.
+    void SetClip(int left, int top, int right, int bottom);
+    void ResetClip();  // the whole bitmap
+
+    // kInvalidPixel outside the clip; the top byte of a stored pixel is ignored.
+    PixelColor GetPixel(int x, int y) const override {
+        return InClip(x, y) ? ToPixelColor(m_pBits[Index(x, y)]) : kInvalidPixel;
+    }
+    // Ignored outside the clip; the pixel's top byte becomes 0, whatever c holds there.
+    void SetPixelV(int x, int y, PixelColor c) override {
+        if (InClip(x, y)) m_pBits[Index(x, y)] = ToBitmapPixel(c);
+    }
+    // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
+    void FillRect(int left, int top, int right, int bottom, PixelColor c);
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+
+    // The clip as it stands, always within the bitmap; empty for an empty surface.
+    int ClipLeft() const { return m_nClipLeft; }
+    int ClipTop() const { return m_nClipTop; }
+    int ClipRight() const { return m_nClipRight; }
+    int ClipBottom() const { return m_nClipBottom; }
+    // Row y of the bitmap as stored; y must lie in the bitmap.
+    const std::uint32_t* Row(int y) const { return m_pBits + static_cast<std::ptrdiff_t>(y) * m_nStride; }
+
+    // Swaps red and blue between the bitmap's 0x00RRGGBB and a PixelColor's 0x00BBGGRR.
+    static PixelColor ToPixelColor(std::uint32_t pixel) {
+        return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+    }
+    static std::uint32_t ToBitmapPixel(PixelColor c) { return ToPixelColor(c); }
+
+private:
+    bool InClip(int x, int y) const {
+        return x >= m_nClipLeft && x < m_nClipRight && y >= m_nClipTop && y < m_nClipBottom;
+    }
+    std::ptrdiff_t Index(int x, int y) const { return static_cast<std::ptrdiff_t>(y) * m_nStride + x; }
+
+    std::uint32_t* m_pBits;   // the caller's; null for an empty surface
+    int m_nWidth;             // pixels; 0 for an empty surface
+    int m_nHeight;            // pixels; 0 for an empty surface
+    std::ptrdiff_t m_nStride;  // pixels from one row to the next
+    int m_nClipLeft = 0;      // the clip, [left, right) x [top, bottom), within the bitmap
+    int m_nClipTop = 0;
+    int m_nClipRight = 0;
+    int m_nClipBottom = 0;
+};
+
+// Fills the background snapshot from the surface: every in-scene cell (x, y)
+// receives surface.GetPixel(x, y). The first reads column by column through
+// the virtual calls; the second reads the bitmap row by row in bulk and gives
+// the same cells, kInvalidPixel for those outside its clip.
+void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface);
+void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface);
