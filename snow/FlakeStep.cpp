@@ -11,7 +11,12 @@ constexpr int kOffSceneMargin = 3;
 
 }  // namespace
 
-void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
+
+void CFlake::Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
+
+template <class TSurface>
+void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
     const int width = scene.Width();
     const int height = scene.Height();
 
