@@ -1,6 +1,5 @@
-#include <cmath>
-
 #include "Flake.h"
+#include "Sine.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
         m_bRespawn = 0;
     }
 
-    m_x = m_x + std::sin(m_y * m_x) * 0.001;
+    m_x = m_x + Sine(m_y * m_x) * 0.001;
     MapToPixels(width, height);
 
     UnmarkFootprint(scene, m_drawnX, m_drawnY, m_nShape);
