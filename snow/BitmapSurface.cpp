@@ -38,6 +38,16 @@ void CBitmapSurface::FillRect(int left, int top, int right, int bottom, PixelCol
         if (x0 < x1) std::fill(m_pBits + Index(x0, y), m_pBits + Index(x1, y), pixel);
 }
 
+void CBitmapSurface::Prefetch(int left, int top, int right, int bottom) const {
+    left = std::max(left, m_nClipLeft);
+    right = std::min(right, m_nClipRight - 1);
+    if (left > right) return;
+    for (int y = std::max(top, m_nClipTop); y <= std::min(bottom, m_nClipBottom - 1); ++y) {
+        PrefetchMemory(m_pBits + Index(left, y));
+        PrefetchMemory(m_pBits + Index(right, y));
+    }
+}
+
 void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) {
     for (int x = 0; x < scene.Width(); ++x)
         for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));

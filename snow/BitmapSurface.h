@@ -36,6 +36,9 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
+    // As CSceneBuffers::Prefetch, for the pixels of the span that lie in the clip.
+    void Prefetch(int left, int top, int right, int bottom) const;
+
     // The clip as it stands, always within the bitmap; empty for an empty surface.
     int ClipLeft() const { return m_nClipLeft; }
     int ClipTop() const { return m_nClipTop; }
