@@ -1,41 +1,77 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "PixelSurface.h"
 #include "SceneBuffers.h"
 
-// PROVISIONAL: replaced by the snow-speed branch.
+// A surface over 32-bit pixels that the caller owns: rows top-down, `stride`
+// pixels apart, each pixel held as 0x00RRGGBB (blue in the low byte), as the
+// platform's 32-bit bitmaps hold them. Reads and writes are limited to a clip
+// rectangle, which is the whole bitmap unless set. Final, and its pixel calls
+// are inline, so code written for this type reaches the bits without a call.
+// Releases nothing when destroyed: the bits stay the caller's.
 class CBitmapSurface final : public CPixelSurface {
 public:
-    CBitmapSurface(std::uint32_t* bits, int width, int height, int stride)
-        : m_pBits(bits), m_nWidth(bits && width > 0 && height > 0 && stride >= width ? width : 0),
-          m_nHeight(m_nWidth ? height : 0), m_nStride(stride) { ResetClip(); }
-    void SetClip(int left, int top, int right, int bottom) {
-        m_nLeft = left < 0 ? 0 : left; m_nTop = top < 0 ? 0 : top;
-        m_nRight = right > m_nWidth ? m_nWidth : right; m_nBottom = bottom > m_nHeight ? m_nHeight : bottom;
-    }
-    void ResetClip() { SetClip(0, 0, m_nWidth, m_nHeight); }
+    // A null `bits`, a size that is not positive or a stride shorter than a
+    // row gives an empty surface: every read is kInvalidPixel.
+    CBitmapSurface(std::uint32_t* bits, int width, int height, int stride);
+
+    // Limits reads and writes to [left, right) x [top, bottom), intersected with the bitmap.
+    void SetClip(int left, int top, int right, int bottom);
+    void ResetClip();  // the whole bitmap
+
+    // kInvalidPixel outside the clip; the top byte of a stored pixel is ignored.
     PixelColor GetPixel(int x, int y) const override {
-        if (x < m_nLeft || x >= m_nRight || y < m_nTop || y >= m_nBottom) return kInvalidPixel;
-        const std::uint32_t v = m_pBits[y * m_nStride + x];
-        return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+        return InClip(x, y) ? ToPixelColor(m_pBits[Index(x, y)]) : kInvalidPixel;
     }
+    // Ignored outside the clip; the pixel's top byte becomes 0, whatever c holds there.
     void SetPixelV(int x, int y, PixelColor c) override {
-        if (x < m_nLeft || x >= m_nRight || y < m_nTop || y >= m_nBottom) return;
-        m_pBits[y * m_nStride + x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        if (InClip(x, y)) m_pBits[Index(x, y)] = ToBitmapPixel(c);
     }
-    void FillRect(int left, int top, int right, int bottom, PixelColor c) {
-        for (int y = top; y < bottom; ++y) for (int x = left; x < right; ++x) SetPixelV(x, y, c);
-    }
+    // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
+    void FillRect(int left, int top, int right, int bottom, PixelColor c);
+
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
+
+    // As CSceneBuffers::Prefetch, for the pixels of the span that lie in the clip.
+    void Prefetch(int left, int top, int right, int bottom) const;
+
+    // The clip as it stands, always within the bitmap; empty for an empty surface.
+    int ClipLeft() const { return m_nClipLeft; }
+    int ClipTop() const { return m_nClipTop; }
+    int ClipRight() const { return m_nClipRight; }
+    int ClipBottom() const { return m_nClipBottom; }
+    // Row y of the bitmap as stored; y must lie in the bitmap.
+    const std::uint32_t* Row(int y) const { return m_pBits + static_cast<std::ptrdiff_t>(y) * m_nStride; }
+
+    // Swaps red and blue between the bitmap's 0x00RRGGBB and a PixelColor's 0x00BBGGRR.
+    static PixelColor ToPixelColor(std::uint32_t pixel) {
+        return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+    }
+    static std::uint32_t ToBitmapPixel(PixelColor c) { return ToPixelColor(c); }
+
 private:
-    std::uint32_t* m_pBits; int m_nWidth, m_nHeight, m_nStride;
-    int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
+    bool InClip(int x, int y) const {
+        return x >= m_nClipLeft && x < m_nClipRight && y >= m_nClipTop && y < m_nClipBottom;
+    }
+    std::ptrdiff_t Index(int x, int y) const { return static_cast<std::ptrdiff_t>(y) * m_nStride + x; }
+
+    std::uint32_t* m_pBits;   // the caller's; null for an empty surface
+    int m_nWidth;             // pixels; 0 for an empty surface
+    int m_nHeight;            // pixels; 0 for an empty surface
+    std::ptrdiff_t m_nStride;  // pixels from one row to the next
+    int m_nClipLeft = 0;      // the clip, [left, right) x [top, bottom), within the bitmap
+    int m_nClipTop = 0;
+    int m_nClipRight = 0;
+    int m_nClipBottom = 0;
 };
 
-inline void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) {
-    for (int x = 0; x < scene.Width(); ++x)
-        for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
-}
+// Fills the background snapshot from the surface: every in-scene cell (x, y)
+// receives surface.GetPixel(x, y). The first reads column by column through
+// the virtual calls; the second reads the bitmap row by row in bulk and gives
+// the same cells, kInvalidPixel for those outside its clip.
+void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface);
+void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface);

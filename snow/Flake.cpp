@@ -36,6 +36,17 @@ VelocityRange VelocityRangeOf(int shape) {
     }
 }
 
+// Through TSurface's own pixel calls, inline where it is a final type.
+template <class TSurface>
+void DrawShapeOn(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
+    const FlakeFootprint footprint = CanonicalFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i)
+        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    if (stamp != 1) return;
+    for (int i = 0; i < footprint.count; ++i)
+        scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+}
+
 }  // namespace
 
 CFlake::CFlake(CRandomSource& random, int starSpeed)
@@ -103,10 +114,9 @@ void CFlake::MapToPixels(int width, int height) {
 }
 
 void CFlake::DrawShape(CPixelSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
-    const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
-    if (stamp != 1) return;
-    for (int i = 0; i < footprint.count; ++i)
-        scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    DrawShapeOn(dc, x, y, shape, scene, stamp);
+}
+
+void CFlake::DrawShape(CBitmapSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
+    DrawShapeOn(dc, x, y, shape, scene, stamp);
 }

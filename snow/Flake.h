@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BitmapSurface.h"
 #include "FlakeShape.h"
 #include "PixelSurface.h"
 #include "RandomSource.h"
@@ -37,15 +38,21 @@ public:
     // Sets m_px, m_py from m_x, m_y for a scene of the given size.
     void MapToPixels(int width, int height);
 
+    // The surface calls below come twice: for any surface, through its virtual
+    // calls, and for a bitmap, whose pixel calls are inline; both behave alike.
+
     // Draws the footprint centred at (x, y) white and, when stamp is exactly 1,
     // also whitens its in-scene cells of the background snapshot.
     static void DrawShape(CPixelSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
+    static void DrawShape(CBitmapSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
 
     // One step of the stepping pass: respawn when due, wobble, erase the old
     // image, then leave the scene, land, or be drawn at the new place.
     void Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+    void Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
     // The landing decision, read from the surface after the old image is erased.
     LandingOutcome Land(CPixelSurface& dc, CSceneBuffers& scene);
+    LandingOutcome Land(CBitmapSurface& dc, CSceneBuffers& scene);
 
     double m_x;                  // horizontal position, units
     double m_y;                  // vertical position, units; (-1, -1) until first placed
@@ -63,7 +70,13 @@ public:
 
 private:
     void PlaceAboveTop(CRandomSource& random);
-    void Settle(CPixelSurface& dc, CSceneBuffers& scene, int x, int y);
+    // What Step, Land and Settle do, for a surface of type TSurface.
+    template <class TSurface>
+    void StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+    template <class TSurface>
+    LandingOutcome LandOn(TSurface& dc, CSceneBuffers& scene);
+    template <class TSurface>
+    void Settle(TSurface& dc, CSceneBuffers& scene, int x, int y);
     void Bounce(int width, int height);
 };
 

@@ -4,9 +4,10 @@ namespace {
 
 // The colours a landing looks at, read from the surface and tested against
 // the occupancy grid as the rules consult them.
+template <class TSurface>
 class CLandingView {
 public:
-    CLandingView(const CPixelSurface& dc, const CSceneBuffers& scene) : m_dc(dc), m_scene(scene) {}
+    CLandingView(const TSurface& dc, const CSceneBuffers& scene) : m_dc(dc), m_scene(scene) {}
 
     bool IsSnow(int x, int y) const { return m_scene.IsRestingSnow(m_dc.GetPixel(x, y), x, y); }
 
@@ -17,7 +18,7 @@ public:
     }
 
 private:
-    const CPixelSurface& m_dc;
+    const TSurface& m_dc;
     const CSceneBuffers& m_scene;
 };
 
@@ -26,8 +27,13 @@ constexpr int kBelowSceneMargin = 3;
 
 }  // namespace
 
-LandingOutcome CFlake::Land(CPixelSurface& dc, CSceneBuffers& scene) {
-    const CLandingView view(dc, scene);
+LandingOutcome CFlake::Land(CPixelSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
+
+LandingOutcome CFlake::Land(CBitmapSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
+
+template <class TSurface>
+LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
+    const CLandingView<TSurface> view(dc, scene);
     const int height = scene.Height();
     const int shape = m_nShape == 0 ? static_cast<int>(FlakeShape::Dot) : m_nShape;
     const int x = m_px;
@@ -83,7 +89,8 @@ LandingOutcome CFlake::Land(CPixelSurface& dc, CSceneBuffers& scene) {
     return LandingOutcome::Falling;
 }
 
-void CFlake::Settle(CPixelSurface& dc, CSceneBuffers& scene, int x, int y) {
+template <class TSurface>
+void CFlake::Settle(TSurface& dc, CSceneBuffers& scene, int x, int y) {
     DrawShape(dc, x, y, m_nShape, scene, 1);
     m_bRespawn = 1;
 }

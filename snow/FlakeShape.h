@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapSurface.h"
 #include "PixelSurface.h"
 #include "SceneBuffers.h"
 
@@ -38,3 +39,4 @@ void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
 // Paints every in-scene footprint pixel back from the background snapshot;
 // pixels outside the scene are not touched, not even on the surface.
 void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);
+void RestoreFootprint(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);

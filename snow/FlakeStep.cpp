@@ -1,6 +1,5 @@
-#include <cmath>
-
 #include "Flake.h"
+#include "Sine.h"
 
 namespace {
 
@@ -11,7 +10,12 @@ constexpr int kOffSceneMargin = 3;
 
 }  // namespace
 
-void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
+
+void CFlake::Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
+
+template <class TSurface>
+void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
     const int width = scene.Width();
     const int height = scene.Height();
 
@@ -21,7 +25,7 @@ void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random
         m_bRespawn = 0;
     }
 
-    m_x = m_x + std::sin(m_y * m_x) * 0.001;
+    m_x = m_x + Sine(m_y * m_x) * 0.001;
     MapToPixels(width, height);
 
     UnmarkFootprint(scene, m_drawnX, m_drawnY, m_nShape);

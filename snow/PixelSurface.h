@@ -12,6 +12,15 @@ constexpr PixelColor kSnowWhite = 0x00FFFFFF;
 // What a read outside the surface gives; never snow.
 constexpr PixelColor kInvalidPixel = 0xFFFFFFFF;
 
+// Asks the cache for the line that holds p, where the compiler can; only a hint.
+inline void PrefetchMemory(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // A surface is where one pass draws and looks: pixel (x, y) of the scene.
 class CPixelSurface {
 public:

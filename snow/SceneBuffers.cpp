@@ -1,5 +1,6 @@
 #include "SceneBuffers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -29,4 +30,18 @@ bool CSceneBuffers::Create(int width, int height) {
     m_nWidth = width;
     m_nHeight = height;
     return true;
+}
+
+void CSceneBuffers::Prefetch(int left, int top, int right, int bottom) const {
+    left = std::max(left, 0);
+    right = std::min(right, m_nWidth - 1);
+    if (left > right) return;
+    for (int y = std::max(top, 0); y <= std::min(bottom, m_nHeight - 1); ++y) {
+        // The two ends of the row's span: a span of a few cells lies in one
+        // or two cache lines.
+        PrefetchMemory(&m_pBackground[SceneIndex(left, y)]);
+        PrefetchMemory(&m_pBackground[SceneIndex(right, y)]);
+        PrefetchMemory(&m_pOccupancy[SceneIndex(left, y)]);
+        PrefetchMemory(&m_pOccupancy[SceneIndex(right, y)]);
+    }
 }

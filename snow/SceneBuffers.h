@@ -52,6 +52,13 @@ public:
     void SetBackground(int x, int y, PixelColor c) {
         if (InScene(x, y)) m_pBackground[SceneIndex(x, y)] = c;
     }
+    // Asks the cache for the cells of columns left..right in rows top..bottom,
+    // of both buffers, so that a step that comes later finds them there. Only
+    // a hint: nothing is read, and the parts outside the scene are left out.
+    void Prefetch(int left, int top, int right, int bottom) const;
+
+    // Row y of the background snapshot, Width() cells, for bulk copies; y must lie in the scene.
+    PixelColor* BackgroundRow(int y) { return m_pBackground.get() + SceneIndex(0, y); }
 
 private:
     int m_nWidth = 0;                               // pixels

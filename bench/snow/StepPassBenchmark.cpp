@@ -1,9 +1,12 @@
 // Time of one animation frame of the simulation (advance and stepping pass)
-// on an in-memory surface, after the snow has been falling for a while.
+// after the snow has been falling for a while, on an in-memory surface
+// (through the virtual pixel calls) and on a bitmap (through its inline ones);
+// and of capturing the background from a bitmap.
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "snow/BitmapSurface.h"
 #include "snow/SnowPass.h"
 
 namespace {
@@ -15,24 +18,21 @@ public:
     std::uint32_t m_dwNow = 1000;
 };
 
-void BM_Frame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    const int flakes = static_cast<int>(state.range(2));
+// A dark picture with a white band to settle on.
+PixelColor PictureAt(int y, int height) {
+    return (y > height * 2 / 3 && y < height * 2 / 3 + 20) ? kSnowWhite : 0x00402010;
+}
 
-    // A dark picture with a white band to settle on.
-    CMemorySurface surface(width, height, 0x00402010);
+// One frame after 20 s of snowfall on `surface`, which holds the picture.
+template <class TSurface>
+void RunFrames(benchmark::State& state, TSurface& surface, int width, int height) {
+    const int flakes = static_cast<int>(state.range(2));
     CSceneBuffers scene;
     if (!scene.Create(width, height)) {
         state.SkipWithError("no memory for the scene");
         return;
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const PixelColor c = (y > height * 2 / 3 && y < height * 2 / 3 + 20) ? kSnowWhite : 0x00402010;
-            surface.SetPixelV(x, y, c);
-            scene.SetBackground(x, y, c);
-        }
+    CaptureBackground(scene, surface);
     CPortableRandom random(1);
     CFrameTicks ticks;
     std::vector<CFlake> array;
@@ -53,8 +53,44 @@ void BM_Frame(benchmark::State& state) {
     state.counters["flakes"] = flakes;
 }
 
+void BM_Frame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    CMemorySurface surface(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) surface.SetPixelV(x, y, PictureAt(y, height));
+    RunFrames(state, static_cast<CPixelSurface&>(surface), width, height);
+}
+
+void BM_FrameOnBitmap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    CBitmapSurface surface(bits.data(), width, height, width);
+    for (int y = 0; y < height; ++y) surface.FillRect(0, y, width, y + 1, PictureAt(y, height));
+    RunFrames(state, surface, width, height);
+}
+
+void BM_CaptureFromBitmap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x00102040);
+    const CBitmapSurface surface(bits.data(), width, height, width);
+    CSceneBuffers scene;
+    if (!scene.Create(width, height)) {
+        state.SkipWithError("no memory for the scene");
+        return;
+    }
+    for (auto _ : state) {
+        CaptureBackground(scene, surface);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The default count on 1024 x 768, and the capacity of a 1920 x 1080 screen.
 BENCHMARK(BM_Frame)->Args({1024, 768, 2040})->Args({1920, 1080, 45705})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnBitmap)->Args({1024, 768, 2040})->Args({1920, 1080, 45705})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureFromBitmap)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -168,3 +168,69 @@ TEST_F(SnowfallScenario, SnowSettlesOnTheRectangleAndAlongTheBottomOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of a flake, for comparing two runs.
+std::vector<double> FlakeFields(const CFlake& f) {
+    return {f.m_x,      f.m_y,      f.m_prevX,     f.m_prevY,        static_cast<double>(f.m_px),
+            static_cast<double>(f.m_py), static_cast<double>(f.m_drawnX), static_cast<double>(f.m_drawnY),
+            static_cast<double>(f.m_bRespawn), static_cast<double>(f.m_nShape),
+            static_cast<double>(f.m_dwLastTick), f.m_vx,      f.m_vy};
+}
+
+// The same snowfall twice on two copies of one bitmap: once through the
+// bitmap's inline calls, once through the virtual calls of CPixelSurface.
+TEST(StepFlakes, OnABitmapAsThroughTheVirtualCalls) {
+    struct Case { const char* name; int width, height, stride; int clipLeft, clipTop, clipRight, clipBottom; };
+    const Case kCases[] = {
+        {"whole bitmap", 120, 90, 120, 0, 0, 120, 90},
+        {"padded rows, clipped inside the scene", 120, 90, 128, 10, 5, 100, 80},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // A dark picture with a white band and a white bar to settle on.
+        std::vector<std::uint32_t> bits(static_cast<std::size_t>(c.stride) * c.height, 0x00204080);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if ((y >= 50 && y < 54) || (x >= 30 && x < 34 && y >= 20)) bits[static_cast<std::size_t>(y) * c.stride + x] = 0x00FFFFFF;
+        std::vector<std::uint32_t> otherBits = bits;
+        CBitmapSurface fast(bits.data(), c.width, c.height, c.stride);
+        CBitmapSurface other(otherBits.data(), c.width, c.height, c.stride);
+        fast.SetClip(c.clipLeft, c.clipTop, c.clipRight, c.clipBottom);
+        other.SetClip(c.clipLeft, c.clipTop, c.clipRight, c.clipBottom);
+        CPixelSurface& virtualPath = other;
+
+        CSceneBuffers fastScene, virtualScene;
+        ASSERT_TRUE(fastScene.Create(c.width, c.height));
+        ASSERT_TRUE(virtualScene.Create(c.width, c.height));
+        CaptureBackground(fastScene, fast);
+        CaptureBackground(virtualScene, virtualPath);
+
+        CPortableRandom fastRandom(7), virtualRandom(7);
+        std::vector<CFlake> fastFlakes, virtualFlakes;
+        for (int i = 0; i < 150; ++i) fastFlakes.emplace_back(fastRandom, 50);
+        for (int i = 0; i < 150; ++i) virtualFlakes.emplace_back(virtualRandom, 50);
+        CManualTicks fastTicks(1000), virtualTicks(1000);
+        for (int pass = 0; pass < 1500; ++pass) {
+            fastTicks.m_dwNow += 25;
+            virtualTicks.m_dwNow += 25;
+            AdvanceFlakes(fastFlakes.data(), 150, fastTicks, fastRandom);
+            AdvanceFlakes(virtualFlakes.data(), 150, virtualTicks, virtualRandom);
+            StepFlakes(fastFlakes.data(), 150, fast, fastScene, fastRandom);
+            StepFlakes(virtualFlakes.data(), 150, virtualPath, virtualScene, virtualRandom);
+        }
+        for (int i = 0; i < 150; ++i) EXPECT_EQ(FlakeFields(fastFlakes[i]), FlakeFields(virtualFlakes[i])) << "flake " << i;
+        EXPECT_EQ(bits, otherBits);
+        int settled = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(fastScene.Background(x, y), virtualScene.Background(x, y)) << x << ", " << y;
+                ASSERT_EQ(fastScene.Occupancy(x, y), virtualScene.Occupancy(x, y)) << x << ", " << y;
+                settled += fastScene.Background(x, y) == kSnowWhite && y < 50 && !(x >= 30 && x < 34 && y >= 20);
+            }
+        EXPECT_GT(settled, 0);  // the run did reach the landing rules
+    }
+}
+
+}  // namespace

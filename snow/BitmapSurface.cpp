@@ -1,0 +1,72 @@
+#include "BitmapSurface.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsEmptyBitmap(const std::uint32_t* bits, int width, int height, int stride) {
+    return bits == nullptr || width <= 0 || height <= 0 || stride < width;
+}
+
+}  // namespace
+
+CBitmapSurface::CBitmapSurface(std::uint32_t* bits, int width, int height, int stride)
+    : m_pBits(IsEmptyBitmap(bits, width, height, stride) ? nullptr : bits),
+      m_nWidth(m_pBits ? width : 0),
+      m_nHeight(m_pBits ? height : 0),
+      m_nStride(m_pBits ? stride : 0) {
+    ResetClip();
+}
+
+void CBitmapSurface::SetClip(int left, int top, int right, int bottom) {
+    m_nClipLeft = std::max(left, 0);
+    m_nClipTop = std::max(top, 0);
+    m_nClipRight = std::min(right, m_nWidth);
+    m_nClipBottom = std::min(bottom, m_nHeight);
+    // An empty clip is held as an empty rectangle at the origin.
+    if (m_nClipLeft >= m_nClipRight || m_nClipTop >= m_nClipBottom)
+        m_nClipLeft = m_nClipTop = m_nClipRight = m_nClipBottom = 0;
+}
+
+void CBitmapSurface::ResetClip() { SetClip(0, 0, m_nWidth, m_nHeight); }
+
+void CBitmapSurface::FillRect(int left, int top, int right, int bottom, PixelColor c) {
+    const int x0 = std::max(left, m_nClipLeft);
+    const int x1 = std::min(right, m_nClipRight);
+    const std::uint32_t pixel = ToBitmapPixel(c);
+    for (int y = std::max(top, m_nClipTop); y < std::min(bottom, m_nClipBottom); ++y)
+        if (x0 < x1) std::fill(m_pBits + Index(x0, y), m_pBits + Index(x1, y), pixel);
+}
+
+void CBitmapSurface::Prefetch(int left, int top, int right, int bottom) const {
+    left = std::max(left, m_nClipLeft);
+    right = std::min(right, m_nClipRight - 1);
+    if (left > right) return;
+    for (int y = std::max(top, m_nClipTop); y <= std::min(bottom, m_nClipBottom - 1); ++y) {
+        PrefetchMemory(m_pBits + Index(left, y));
+        PrefetchMemory(m_pBits + Index(right, y));
+    }
+}
+
+void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) {
+    for (int x = 0; x < scene.Width(); ++x)
+        for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
+}
+
+void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface) {
+    const int width = scene.Width();
+    // The part of each scene row that lies in the clip; the clip is within the bitmap.
+    const int x0 = std::min(surface.ClipLeft(), width);
+    const int x1 = std::max(x0, std::min(surface.ClipRight(), width));
+    for (int y = 0; y < scene.Height(); ++y) {
+        PixelColor* cells = scene.BackgroundRow(y);
+        if (y < surface.ClipTop() || y >= surface.ClipBottom()) {
+            std::fill(cells, cells + width, kInvalidPixel);
+            continue;
+        }
+        const std::uint32_t* bits = surface.Row(y);
+        std::fill(cells, cells + x0, kInvalidPixel);
+        for (int x = x0; x < x1; ++x) cells[x] = CBitmapSurface::ToPixelColor(bits[x]);
+        std::fill(cells + x1, cells + width, kInvalidPixel);
+    }
+}
