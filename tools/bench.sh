@@ -9,10 +9,7 @@ tools/bootstrap.sh
 
 # shellcheck source=xvfb.sh
 . tools/xvfb.sh
-trap stop_xvfb EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    start_xvfb 1920x1080x24
-fi
+use_display 1920x1080x24
 
 for preset in native win32; do
     cmake --preset "$preset" >/dev/null

@@ -10,10 +10,7 @@ tools/bootstrap.sh
 # One virtual display for every Wine test of the run, unless there is one.
 # shellcheck source=xvfb.sh
 . tools/xvfb.sh
-trap stop_xvfb EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    start_xvfb 1920x1080x24
-fi
+use_display 1920x1080x24
 
 for preset in native native-sanitize win32; do
     echo "=== $preset"

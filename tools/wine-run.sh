@@ -18,10 +18,7 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # shellcheck source=xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
-trap stop_xvfb EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    start_xvfb 1024x768x24 || exit 1
-fi
+use_display 1024x768x24 || exit 1
 
 mkdir -p "$(dirname "$prefix")"
 (

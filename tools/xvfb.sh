@@ -1,6 +1,7 @@
 # Sourced: start_xvfb WIDTHxHEIGHTxDEPTH starts a virtual X display on a free
 # display number (Xvfb picks it itself, so parallel starts do not collide),
-# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it.
+# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it. use_display GEOMETRY
+# starts one unless DISPLAY is set and ends it when the script exits.
 XVFB_PID=
 
 start_xvfb() {
@@ -25,4 +26,11 @@ stop_xvfb() {
         XVFB_PID=
     fi
     return 0
+}
+
+use_display() {
+    trap stop_xvfb EXIT
+    if [ -z "${DISPLAY:-}" ]; then
+        start_xvfb "$1" || return 1
+    fi
 }

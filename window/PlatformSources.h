@@ -7,6 +7,7 @@
 #include "snow/PixelSurface.h"
 #include "snow/RandomSource.h"
 #include "snow/TickSource.h"
+#include "winlib/Dc.h"
 
 // The runtime's generator, which on this platform has exactly the 0..32767 range.
 class CRuntimeRandom final : public CRandomSource {
@@ -24,10 +25,10 @@ public:
 // Slow, but exactly what the context shows, clipping included.
 class CDeviceSurface final : public CPixelSurface {
 public:
-    explicit CDeviceSurface(HDC hDC) : m_hDC(hDC) {}
-    PixelColor GetPixel(int x, int y) const override { return ::GetPixel(m_hDC, x, y); }
-    void SetPixelV(int x, int y, PixelColor c) override { ::SetPixelV(m_hDC, x, y, c); }
+    explicit CDeviceSurface(CDC& dc) : m_dc(dc) {}
+    PixelColor GetPixel(int x, int y) const override { return m_dc.GetPixel(x, y); }
+    void SetPixelV(int x, int y, PixelColor c) override { m_dc.SetPixelV(x, y, c); }
 
 private:
-    HDC m_hDC;  // not owned
+    CDC& m_dc;  // not owned
 };

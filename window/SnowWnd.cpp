@@ -177,12 +177,10 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
     }
     AdvanceFlakes(m_pFlakes.data(), m_nFlakes, *m_pTicks, m_random);
     CClientDC dc(this);
-    RECT client;
-    GetClientRect(&client);
     if (!m_bDirectDrawing && m_bitmap.IsValid()) {
         CBitmapSurface surface = m_bitmap.Surface();
         StepAll(surface);
-        if (m_nFlakes > 0) m_bitmap.Present(dc, client);
+        if (m_nFlakes > 0) m_bitmap.Present(dc, {0, 0, m_bitmap.Width(), m_bitmap.Height()});
     } else {
         CDeviceSurface surface(dc);
         StepAll(surface);

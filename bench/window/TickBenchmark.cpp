@@ -105,28 +105,33 @@ int main() {
     pSaver->UpdateWindow();
     const double firstPaintMs = MillisecondsSince(start);
 
-    // The capture step alone, through GetPixel on the window and from the in-memory picture.
+    // On the window: the capture step through GetPixel, and the present part
+    // of a tick, one blit of the whole picture.
     CSceneBuffers scene;
     scene.Create(screenWidth, screenHeight);
-    const HDC hWindow = GetDC(pSaver->m_hWnd);
-    const CDeviceSurface windowSurface(hWindow);
-    start = Clock::now();
-    CaptureBackground(scene, windowSurface);
-    const double getPixelCaptureMs = MillisecondsSince(start);
-    // The present part of a tick: one blit of the whole picture.
-    CSceneBitmap bitmap;
-    bitmap.Create(screenWidth, screenHeight);
-    const RECT screen = {0, 0, screenWidth, screenHeight};
+    double getPixelCaptureMs = 0;
     std::vector<double> presents;
-    for (int i = 0; i < 21; ++i) {
+    {
+        CClientDC windowDc(pSaver);
+        const CDeviceSurface windowSurface(windowDc);
         start = Clock::now();
-        bitmap.Present(hWindow, screen);
-        GdiFlush();
-        presents.push_back(MillisecondsSince(start));
+        CaptureBackground(scene, windowSurface);
+        getPixelCaptureMs = MillisecondsSince(start);
+
+        CSceneBitmap bitmap;
+        bitmap.Create(screenWidth, screenHeight);
+        const RECT screen = {0, 0, screenWidth, screenHeight};
+        for (int i = 0; i < 21; ++i) {
+            start = Clock::now();
+            bitmap.Present(windowDc, screen);
+            GdiFlush();
+            presents.push_back(MillisecondsSince(start));
+        }
     }
-    ReleaseDC(pSaver->m_hWnd, hWindow);
     pSaver->DestroyWindow();
     Pump();
+
+    // The capture step from the in-memory picture.
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(screenWidth) * screenHeight, 0x00336699);
     const CBitmapSurface picture(bits.data(), screenWidth, screenHeight, screenWidth);
     std::vector<double> captures;
