@@ -41,7 +41,6 @@ public:
     // The object bound to hWnd, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // Default processing of the message now being handled, with its result.
