@@ -3,6 +3,7 @@
 #include <ctime>
 #include <new>
 
+#include "res/Resource.h"
 #include "settings/SettingsTable.h"
 #include "snow/FlakeBudget.h"
 #include "snow/SnowPass.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-// The transparent cursor of the snow window class.
-constexpr WORD kTransparentCursor = 129;
 constexpr COLORREF kBlack = 0x00000000;
 
 // The all-white test's probes, in the order they are read.
@@ -73,7 +72,7 @@ BOOL CSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pP
     const int height = rect.bottom - rect.top;
     if (width >= kWideWindow && !s_pszClassName)
         s_pszClassName = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW,
-                                             LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(kTransparentCursor)));
+                                             LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_TRANSPARENT)));
     m_bSceneCaptured = 0;
 
     // A new window shows nothing of what lies beneath it, so the picture its

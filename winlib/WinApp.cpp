@@ -52,6 +52,8 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() { return 0; }
 
+void CWinApp::OnHelp() {}
+
 void CWinApp::SetRegistryKey(const wchar_t* pszRegistryKey) {
     m_strRegistryKey = pszRegistryKey ? pszRegistryKey : L"";
 }
@@ -95,3 +97,5 @@ BOOL CWinApp::WriteProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry
 CWinApp* AfxGetApp() { return g_pApp; }
 
 HINSTANCE AfxGetInstanceHandle() { return g_pApp ? g_pApp->m_hInstance : GetModuleHandleW(nullptr); }
+
+HINSTANCE AfxFindResourceHandle(const wchar_t*, const wchar_t*) { return AfxGetInstanceHandle(); }

@@ -4,17 +4,22 @@
 
 #include <string>
 
+#include "CmdTarget.h"
+#include "MessageMap.h"
+
 class CWnd;
+
+// The standard Help command.
+constexpr UINT ID_HELP = 0xE146;
 
 // The one application object of a program: its start-up hooks, its message
 // loop and its settings in the per-user registry. The object registers itself
 // as the program's application when constructed; there is at most one at a time.
-class CWinApp {
+// Its message map takes the commands that no window of a dialog handles.
+class CWinApp : public CCmdTarget {
 public:
     CWinApp();
-    CWinApp(const CWinApp&) = delete;
-    CWinApp& operator=(const CWinApp&) = delete;
-    virtual ~CWinApp();
+    ~CWinApp() override;
 
     // Called once at start-up. TRUE runs the message loop; FALSE ends the program.
     virtual BOOL InitInstance();
@@ -36,6 +41,10 @@ public:
     // HKEY_CURRENT_USER's subkey of section, or "" before SetRegistryKey.
     std::wstring SectionKeyPath(const wchar_t* pszSection) const;
 
+    // The Help command (ID_HELP) for a map to route here. The program has
+    // no help file, so there is nothing to open.
+    void OnHelp();
+
     HINSTANCE m_hInstance;   // the program's module
     CWnd* m_pMainWnd;        // the window whose end ends the program; may be null
 
@@ -48,3 +57,5 @@ private:
 CWinApp* AfxGetApp();
 // The module whose resources the program loads.
 HINSTANCE AfxGetInstanceHandle();
+// The module that holds the resource of this name and type: the program's own.
+HINSTANCE AfxFindResourceHandle(const wchar_t* pszName, const wchar_t* pszType);

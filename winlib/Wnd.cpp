@@ -2,10 +2,10 @@
 
 #include <cwchar>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
+#include "HandleWrappers.h"
 #include "WinApp.h"
 
 namespace {
@@ -13,19 +13,6 @@ namespace {
 // The objects bound to platform windows of this process.
 std::map<HWND, CWnd*>& BoundWindows() {
     static std::map<HWND, CWnd*> windows;
-    return windows;
-}
-
-// Wrappers handed out by FromHandle for windows of no object. They are
-// unbound before they go, so that going never destroys the window.
-struct WrapperDeleter {
-    void operator()(CWnd* pWnd) const {
-        pWnd->m_hWnd = nullptr;
-        delete pWnd;
-    }
-};
-std::map<HWND, std::unique_ptr<CWnd, WrapperDeleter>>& WrapperWindows() {
-    static std::map<HWND, std::unique_ptr<CWnd, WrapperDeleter>> windows;
     return windows;
 }
 
@@ -62,14 +49,6 @@ CWnd::~CWnd() {
     ::DestroyWindow(hWnd);
 }
 
-const MessageMap* CWnd::GetThisMessageMap() {
-    static const MessageMapEntry kEntries[] = {{0, nullptr}};
-    static const MessageMap kMap = {nullptr, kEntries};
-    return &kMap;
-}
-
-const MessageMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
-
 void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle,
@@ -95,6 +74,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t*
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (m_hWnd || !IsWindow(hWnd) || FromHandlePermanent(hWnd)) return FALSE;
+    Attach(hWnd);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
+    return TRUE;
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     const auto found = BoundWindows().find(hWnd);
     return found == BoundWindows().end() ? nullptr : found->second;
@@ -103,14 +90,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
 CWnd* CWnd::FromHandle(HWND hWnd) {
     if (!hWnd) return nullptr;
     if (CWnd* pWnd = FromHandlePermanent(hWnd)) return pWnd;
-    auto& wrappers = WrapperWindows();
-    auto found = wrappers.find(hWnd);
-    if (found == wrappers.end()) {
-        std::unique_ptr<CWnd, WrapperDeleter> wrapper(new CWnd);
-        wrapper->m_hWnd = hWnd;
-        found = wrappers.emplace(hWnd, std::move(wrapper)).first;
-    }
-    return found->second.get();
+    return WrapperFor<CWnd>(hWnd);
 }
 
 void CWnd::Attach(HWND hWnd) {
@@ -121,6 +101,7 @@ void CWnd::Attach(HWND hWnd) {
 void CWnd::Detach() {
     BoundWindows().erase(m_hWnd);
     m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
 }
 
 void CWnd::OnFinalMessage() {
@@ -159,9 +140,8 @@ LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    for (const MessageMap* pMap = GetMessageMap(); pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
-        for (const MessageMapEntry* pEntry = pMap->pEntries; pEntry->pfnThunk; ++pEntry)
-            if (pEntry->nMessage == message) return pEntry->pfnThunk(this, wParam, lParam);
+    LRESULT result = 0;
+    if (DispatchByMap(message, wParam, lParam, result)) return result;
     return DefWindowProc(message, wParam, lParam);
 }
 
@@ -184,6 +164,48 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
 
+void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(lpRect), 2);
+}
+
+BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+
+CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    RECT window;
+    GetWindowRect(&window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    RECT area;
+    RECT centre;
+    if (GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) {
+        const HWND hParent = GetParent(m_hWnd);
+        ::GetClientRect(hParent, &area);
+        centre = area;
+    } else {
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        area = monitor.rcWork;
+        const HWND hOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : GetWindow(m_hWnd, GW_OWNER);
+        centre = area;
+        if (hOwner && IsWindowVisible(hOwner) && !::IsIconic(hOwner)) ::GetWindowRect(hOwner, &centre);
+    }
+    int x = (centre.left + centre.right) / 2 - width / 2;
+    int y = (centre.top + centre.bottom) / 2 - height / 2;
+    if (!(GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)) {
+        // Inside the work area, its top left corner first.
+        if (x + width > area.right) x = area.right - width;
+        if (x < area.left) x = area.left;
+        if (y + height > area.bottom) y = area.bottom - height;
+        if (y < area.top) y = area.top;
+    }
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
 
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
@@ -205,6 +227,7 @@ BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 
 const wchar_t* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
     // Names live as long as the process; a set never moves its elements.

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include "CmdTarget.h"
 #include "MessageMap.h"
 #include "Point.h"
+
+class CScrollBar;
 
 // A window object bound to one platform window. The object is bound at the
 // window's first message and unbound after its last (WM_NCDESTROY), and then
@@ -11,17 +14,13 @@
 // class's message map; a message that no map lists gets default processing.
 // Owns nothing beyond the binding; a derived class that deletes itself does so
 // in PostNcDestroy.
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd();
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
     // Destroys a platform window still bound, after unbinding it, so that no
     // message reaches a half-destroyed object.
     virtual ~CWnd();
 
-    // The map of this object's class; chains to the base class's map.
-    virtual const MessageMap* GetMessageMap() const;
     // Called after the platform window's last message, and also when creation
     // fails. Does nothing here.
     virtual void PostNcDestroy();
@@ -33,6 +32,9 @@ public:
                   int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                   LPVOID lpParam = nullptr);
     BOOL DestroyWindow();
+    // Binds this object to an existing window and routes the window's messages
+    // through it; default processing goes to the window's previous procedure.
+    BOOL SubclassWindow(HWND hWnd);
 
     // The object bound to hWnd; for a window of no object (one of another
     // program, say) a wrapper object that lives as long as the process.
@@ -50,6 +52,15 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    BOOL IsIconic() const;
+    // The child window with this control id, or null.
+    CWnd* GetDlgItem(int nID) const;
+    // Centres a top-level window on its owner, or for no owner on the work
+    // area of its monitor, and keeps it inside that work area; a child on its
+    // parent's client area.
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
@@ -61,8 +72,6 @@ public:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    static const MessageMap* GetThisMessageMap();
-
     // Looks the message up in the map chain, else default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The platform's processing of a message that this object did not consume.
@@ -80,6 +89,7 @@ protected:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     void OnMouseMove(UINT nFlags, CPoint point);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     WNDPROC m_pfnSuper;  // where default processing goes
 

@@ -1,0 +1,93 @@
+#include "SnowApp.h"
+
+#include <cstdlib>
+
+#include "settings/SettingsDlg.h"
+#include "settings/SettingsTable.h"
+#include "window/FullScreenSnowWnd.h"
+#include "window/SnowWnd.h"
+
+BEGIN_MESSAGE_MAP(CSnowApp, CWinApp)
+    ON_COMMAND(ID_HELP, OnHelp)
+END_MESSAGE_MAP()
+
+CSnowApp::CSnowApp() = default;
+
+CSnowApp::~CSnowApp() = default;
+
+BOOL CSnowApp::InitInstance() {
+    SetRegistryKey(L"Olvenmark");
+    if (__argc <= 1) {
+        RunSettingsDialog();
+        return FALSE;
+    }
+    switch (ParseMode(__argv[1])) {
+        case SaverMode::Configure:
+            RunSettingsDialog();
+            return FALSE;
+        case SaverMode::Preview:
+            return StartPreview(__argc > 2 ? __argv[2] : nullptr);
+        case SaverMode::FullScreen:
+            return StartFullScreen();
+        case SaverMode::None:
+            break;
+    }
+    return FALSE;
+}
+
+SaverMode CSnowApp::ParseMode(const char* arg) {
+    if (!arg) return SaverMode::None;
+    if (*arg == '-' || *arg == '/') ++arg;
+    switch (*arg) {
+        case 'C':
+        case 'c':
+            return SaverMode::Configure;
+        case 'P':
+        case 'p':
+            return SaverMode::Preview;
+        case 'S':
+        case 's':
+            return SaverMode::FullScreen;
+        default:
+            return SaverMode::None;
+    }
+}
+
+BOOL CSnowApp::StartPreview(const char* pszParentHandle) {
+    if (!pszParentHandle) return FALSE;
+    const HWND hParent = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::atol(pszParentHandle)));
+    if (!hParent || !IsWindow(hParent)) return FALSE;
+    CWnd* pParent = CWnd::FromHandle(hParent);
+
+    auto* pPreview = new CSnowWnd(TRUE);
+    RECT client;
+    ::GetClientRect(hParent, &client);
+    // A failed creation has deleted the object already.
+    if (!pPreview->Create(0, WS_CHILD | WS_VISIBLE, client, pParent)) return FALSE;
+    m_pMainWnd = pPreview;
+    return TRUE;
+}
+
+BOOL CSnowApp::StartFullScreen() {
+    auto* pSaver = new CFullScreenSnowWnd;
+    if (!pSaver->CreateFullScreen()) return FALSE;
+    m_pMainWnd = pSaver;
+    return TRUE;
+}
+
+void CSnowApp::RunSettingsDialog() {
+    CSettingsDlg dlg(nullptr);
+    dlg.m_nFrequency = ReadSetting(kSettingSpeed);
+    dlg.m_bBlankScreen = ReadSetting(kSettingBlankScreen);
+    dlg.m_nStarSpeed = ReadSetting(kSettingStarSpeed);
+    dlg.m_nStarNumber = ReadSetting(kSettingStarNumber);
+    m_pMainWnd = &dlg;
+    const INT_PTR result = dlg.DoModal();
+    // The window's end has let go of it, unless there never was a window.
+    if (m_pMainWnd == &dlg) m_pMainWnd = nullptr;
+    if (result != IDOK) return;
+    WriteSetting(kSettingSpeed, dlg.m_nFrequency);
+    WriteSetting(kSettingBlankScreen, dlg.m_bBlankScreen);
+    WriteSetting(kSettingStarSpeed, dlg.m_nStarSpeed);
+    WriteSetting(kSettingStarNumber, dlg.m_nStarNumber);
+}

@@ -1,0 +1,109 @@
+#include "SettingsDlg.h"
+
+#include "res/Resource.h"
+#include "winlib/Dc.h"
+#include "winlib/WinApp.h"
+
+namespace {
+
+// The range the handler keeps the scroll bar in; the bar's own range starts at 0.
+constexpr int kLowestStep = 1;
+constexpr int kHighestStep = 100;
+constexpr int kFrequencyMin = 0;
+constexpr int kFrequencyMax = 100;
+constexpr int kPageStep = 10;
+
+HICON LoadSaverIcon() {
+    const wchar_t* pszIcon = MAKEINTRESOURCEW(IDI_SNOW);
+    return LoadIconW(AfxFindResourceHandle(pszIcon, RT_GROUP_ICON), pszIcon);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+CSettingsDlg::CSettingsDlg(CWnd* pParent)
+    : CDialog(IDD_SETTINGS, pParent),
+      m_nFrequency(0),
+      m_bBlankScreen(0),
+      m_nStarSpeed(0),
+      m_nStarNumber(0),
+      m_hIcon(LoadSaverIcon()),
+      m_wndPreview(FALSE) {}
+
+CSettingsDlg::~CSettingsDlg() = default;
+
+void CSettingsDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_FREQUENCY, m_ctlFrequency);
+    DDX_Scroll(pDX, IDC_FREQUENCY, m_nFrequency);
+    DDX_Check(pDX, IDC_BLANK_SCREEN, m_bBlankScreen);
+    DDX_Slider(pDX, IDC_STAR_SPEED, m_nStarSpeed);
+    DDX_Slider(pDX, IDC_STAR_NUMBER, m_nStarNumber);
+}
+
+BOOL CSettingsDlg::OnInitDialog() {
+    // The scroll bar still has the empty range of a new bar here, so its
+    // position is set again below, once it has its range.
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+
+    RECT place = {0, 0, 0, 0};
+    if (CWnd* pPlace = GetDlgItem(IDC_PREVIEW_PLACE)) {
+        pPlace->GetWindowRect(&place);
+        ScreenToClient(&place);
+    }
+    m_wndPreview.Create(0, WS_CHILD | WS_VISIBLE, place, this);
+    m_wndPreview.RestartTimer();
+
+    m_ctlFrequency.SetScrollRange(kFrequencyMin, kFrequencyMax, TRUE);
+    m_ctlFrequency.SetScrollPos(m_nFrequency, TRUE);
+    CenterWindow();
+    return TRUE;
+}
+
+// Minimised, the dialog shows its icon.
+void CSettingsDlg::OnPaint() {
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    RECT client;
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CSettingsDlg::OnQueryDragIcon() { return m_hIcon; }
+
+// Moves a scroll bar by the code, within 1..100; the position calls do
+// nothing to a trackbar, which moves itself. Any movement restarts the
+// preview's timer and, the first time, repaints it at full detail.
+void CSettingsDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (pScrollBar) {
+        int nValue = pScrollBar->GetScrollPos();
+        switch (nSBCode) {
+            case SB_LINELEFT: nValue -= 1; break;
+            case SB_LINERIGHT: nValue += 1; break;
+            case SB_PAGELEFT: nValue -= kPageStep; break;
+            case SB_PAGERIGHT: nValue += kPageStep; break;
+            case SB_THUMBPOSITION:
+            case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
+            case SB_LEFT: nValue = kLowestStep; break;
+            case SB_RIGHT: nValue = kHighestStep; break;
+            default: break;
+        }
+        if (nValue < kLowestStep) nValue = kLowestStep;
+        if (nValue > kHighestStep) nValue = kHighestStep;
+        pScrollBar->SetScrollPos(nValue, TRUE);
+    }
+    m_wndPreview.RestartTimer();
+    m_wndPreview.SetResolution(0);
+    CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
+}
