@@ -27,3 +27,39 @@ void CPictureWnd::OnPaint() {
     SetDIBitsToDevice(hDC, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
     EndPaint(m_hWnd, &ps);
 }
+
+namespace {
+
+struct ModalScript {
+    CDialog* pDialog;
+    std::function<void(HWND)> script;
+    DWORD dwStart;
+    bool bRan;
+};
+ModalScript* g_pModalScript = nullptr;
+
+void CALLBACK RunModalScript(HWND, UINT, UINT_PTR, DWORD) {
+    ModalScript& run = *g_pModalScript;
+    const HWND hDlg = run.pDialog->m_hWnd;
+    if (!hDlg) return;
+    if (GetTickCount() - run.dwStart > 10000) {
+        EndDialog(hDlg, kModalTimedOut);
+        return;
+    }
+    if (run.bRan || !IsWindowVisible(hDlg)) return;
+    run.bRan = true;
+    run.script(hDlg);
+}
+
+}  // namespace
+
+INT_PTR DoModalWithScript(CDialog& dlg, std::function<void(HWND hDlg)> script) {
+    ModalScript run = {&dlg, std::move(script), GetTickCount(), false};
+    ModalScript* pOuter = g_pModalScript;
+    g_pModalScript = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &RunModalScript);
+    const INT_PTR result = dlg.DoModal();
+    KillTimer(nullptr, timer);
+    g_pModalScript = pOuter;
+    return result;
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "winlib/Dialog.h"
 #include "winlib/WinApp.h"
 #include "winlib/Wnd.h"
 
@@ -70,3 +71,9 @@ protected:
 private:
     Painter m_painter;
 };
+
+// Runs dlg modally; once its window is up and the queue is served, calls
+// script with the dialog's window, from inside the modal loop. A dialog
+// still open 10 s later is ended with kModalTimedOut.
+constexpr INT_PTR kModalTimedOut = -2;
+INT_PTR DoModalWithScript(CDialog& dlg, std::function<void(HWND hDlg)> script);

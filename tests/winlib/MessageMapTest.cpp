@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/win32/Win32TestSupport.h"
+#include "winlib/ScrollBar.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message >= WM_APP || message == WM_SETTEXT || message == WM_TIMER) m_calls.push_back("default " + std::to_string(message - (message >= WM_APP ? WM_APP : 0)));
+        if (message >= WM_APP || message == WM_SETTEXT || message == WM_TIMER || message == WM_COMMAND) m_calls.push_back("default " + std::to_string(message - (message >= WM_APP ? WM_APP : 0)));
         return CWnd::DefWindowProc(message, wParam, lParam);
     }
     LRESULT OnFirst(WPARAM, LPARAM) {
@@ -67,6 +68,15 @@ protected:
     void OnSize(UINT nType, int cx, int cy) {
         m_calls.push_back("size " + std::to_string(nType) + " " + std::to_string(cx) + "x" + std::to_string(cy));
     }
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+        const char* bar = !pScrollBar ? "none" : pScrollBar->m_hWnd == m_hWnd ? "self" : "other";
+        m_calls.push_back("hscroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " " + bar);
+    }
+    HCURSOR OnQueryDragIcon() {
+        m_calls.push_back("drag icon");
+        return reinterpret_cast<HCURSOR>(0x1234);
+    }
+    void OnCommand100() { m_calls.push_back("command 100"); }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -79,6 +89,9 @@ BEGIN_MESSAGE_MAP(CDerivedProbe, CBaseProbe)
     ON_WM_SETCURSOR()
     ON_WM_SYSCOMMAND()
     ON_WM_SIZE()
+    ON_WM_HSCROLL()
+    ON_WM_QUERYDRAGICON()
+    ON_COMMAND(100, OnCommand100)
 END_MESSAGE_MAP()
 
 TEST(MessageMapTest, EntriesOfTheClassComeBeforeThoseOfItsBase) {
@@ -132,6 +145,15 @@ TEST(MessageMapTest, HandlersReceiveTheMessageParametersUnpacked) {
         {WM_SETCURSOR, static_cast<WPARAM>(self), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), "cursor self 1 512", 7},
         {WM_SYSCOMMAND, SC_CLOSE | 3, 0, "syscommand 61539", 0},
         {WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600), "size 0 800x600", 0},
+        {WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 77), self, "hscroll 5 77 self", 0},
+        {WM_HSCROLL, SB_LINELEFT, 0, "hscroll 0 0 none", 0},
+        {WM_QUERYDRAGICON, 0, 0, "drag icon", 0x1234},
+        // A command from a menu or a click, and from an accelerator.
+        {WM_COMMAND, MAKEWPARAM(100, 0), 0, "command 100", 0},
+        {WM_COMMAND, MAKEWPARAM(100, 1), 0, "command 100", 0},
+        // Another notification of the same control, and another command, are no such command.
+        {WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), 0, "default 273", 0},
+        {WM_COMMAND, MAKEWPARAM(101, 0), 0, "default 273", 0},
     };
     for (const CrackCase& c : kCases) {
         SCOPED_TRACE(c.expected);
