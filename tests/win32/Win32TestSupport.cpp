@@ -31,35 +31,54 @@ void CPictureWnd::OnPaint() {
 namespace {
 
 struct ModalScript {
-    CDialog* pDialog;
     std::function<void(HWND)> script;
     DWORD dwStart;
     bool bRan;
 };
 ModalScript* g_pModalScript = nullptr;
 
+BOOL CALLBACK FindVisibleDialog(HWND hWnd, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(hWnd, className, 16);
+    if (std::wstring(className) != L"#32770" || !IsWindowVisible(hWnd)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hWnd;
+    return FALSE;
+}
+
+// The visible dialog of this thread, or null.
+HWND OpenDialog() {
+    HWND hFound = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
+}
+
 void CALLBACK RunModalScript(HWND, UINT, UINT_PTR, DWORD) {
     ModalScript& run = *g_pModalScript;
-    const HWND hDlg = run.pDialog->m_hWnd;
+    const HWND hDlg = OpenDialog();
     if (!hDlg) return;
     if (GetTickCount() - run.dwStart > 10000) {
         EndDialog(hDlg, kModalTimedOut);
         return;
     }
-    if (run.bRan || !IsWindowVisible(hDlg)) return;
+    if (run.bRan) return;
     run.bRan = true;
     run.script(hDlg);
 }
 
 }  // namespace
 
-INT_PTR DoModalWithScript(CDialog& dlg, std::function<void(HWND hDlg)> script) {
-    ModalScript run = {&dlg, std::move(script), GetTickCount(), false};
+void RunWithDialogScript(const std::function<void()>& run, std::function<void(HWND hDlg)> script) {
+    ModalScript modal = {std::move(script), GetTickCount(), false};
     ModalScript* pOuter = g_pModalScript;
-    g_pModalScript = &run;
+    g_pModalScript = &modal;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &RunModalScript);
-    const INT_PTR result = dlg.DoModal();
+    run();
     KillTimer(nullptr, timer);
     g_pModalScript = pOuter;
+}
+
+INT_PTR DoModalWithScript(CDialog& dlg, std::function<void(HWND hDlg)> script) {
+    INT_PTR result = 0;
+    RunWithDialogScript([&] { result = dlg.DoModal(); }, std::move(script));
     return result;
 }

@@ -72,8 +72,10 @@ private:
     Painter m_painter;
 };
 
-// Runs dlg modally; once its window is up and the queue is served, calls
-// script with the dialog's window, from inside the modal loop. A dialog
+// Calls run, which opens a modal dialog on this thread; once the dialog is up,
+// calls script with the dialog's window from inside the modal loop. A dialog
 // still open 10 s later is ended with kModalTimedOut.
 constexpr INT_PTR kModalTimedOut = -2;
+void RunWithDialogScript(const std::function<void()>& run, std::function<void(HWND hDlg)> script);
+// Runs dlg modally with a script as above; gives DoModal's result.
 INT_PTR DoModalWithScript(CDialog& dlg, std::function<void(HWND hDlg)> script);
