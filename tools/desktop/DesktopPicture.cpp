@@ -62,14 +62,14 @@ void Button(HDC hDC, const RECT& rect, const wchar_t* pszLabel) {
     DrawTextW(hDC, pszLabel, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-struct CWindowMetrics {
+struct WindowMetrics {
     int nTitle;  // the title bar's height
     int nLine;   // one line of text
     int nPad;    // the margin inside a client area
 };
 
 // An application window's frame and title bar; the client area's rectangle.
-RECT FakeWindow(HDC hDC, const RECT& frame, const wchar_t* pszTitle, COLORREF client, const CWindowMetrics& m) {
+RECT FakeWindow(HDC hDC, const RECT& frame, const wchar_t* pszTitle, COLORREF client, const WindowMetrics& m) {
     // A soft shadow down and to the right.
     FillSolid(hDC, {frame.left + 6, frame.top + 6, frame.right + 6, frame.bottom + 6}, RGB(44, 58, 78));
     FillSolid(hDC, frame, kFrame);
@@ -93,26 +93,27 @@ void Wallpaper(HDC hDC, int width, int height) {
 
 // A column of icons, each with a white text-like label under it.
 void DesktopIcons(HDC hDC, int width, int height) {
-    struct CIcon {
+    struct DesktopIcon {
         COLORREF color;
         int nLabel;  // the label's length beyond the icon's width
     };
-    const CIcon icons[] = {{RGB(214, 172, 72), 16}, {RGB(96, 150, 200), 4}, {RGB(120, 170, 110), 22}, {RGB(180, 110, 150), 10}};
+    const DesktopIcon icons[] = {
+        {RGB(214, 172, 72), 16}, {RGB(96, 150, 200), 4}, {RGB(120, 170, 110), 22}, {RGB(180, 110, 150), 10}};
     const int icon = std::max(28, height / 30);
-    const int x = std::max(16, width / 60);
+    const int x = std::max(22, width / 60 + 6);
     int y = height / 20;
-    for (const CIcon& item : icons) {
-        const COLORREF color = item.color;
+    for (const DesktopIcon& item : icons) {
+        const RECT square = {x, y, x + icon, y + icon};
+        FillSolid(hDC, square, item.color);
+        FrameSolid(hDC, square, kFrame);
         const int label = icon + item.nLabel;
-        FillSolid(hDC, {x + 6, y, x + 6 + icon, y + icon}, color);
-        FrameSolid(hDC, {x + 6, y, x + 6 + icon, y + icon}, kFrame);
-        FillSolid(hDC, {x + 6 + (icon - label) / 2, y + icon + 8, x + 6 + (icon + label) / 2, y + icon + 14}, kWhite);
+        FillSolid(hDC, {x + (icon - label) / 2, y + icon + 8, x + (icon + label) / 2, y + icon + 14}, kWhite);
         y += icon * 3;
     }
 }
 
 // A document: a menu band, then white paper with a list on it.
-void ListWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
+void ListWindow(HDC hDC, const RECT& frame, const WindowMetrics& m) {
     RECT client = FakeWindow(hDC, frame, L"Shopping list", kPanel, m);
     Text(hDC, client.left + m.nPad, client.top + 3, L"File    Edit    View", kInk);
     client.top += m.nLine + 6;
@@ -130,7 +131,7 @@ void ListWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
 }
 
 // A form on a grey panel: a white field, a white list and two buttons.
-void FormWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
+void FormWindow(HDC hDC, const RECT& frame, const WindowMetrics& m) {
     const RECT client = FakeWindow(hDC, frame, L"Garden log", kPanel, m);
     const int left = client.left + m.nPad;
     const int right = client.right - m.nPad;
@@ -162,9 +163,10 @@ void FormWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
            L"Save");
 }
 
-// White paper with a photo of a night sky over a white hill.
-void PhotoWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
-    const RECT client = FakeWindow(hDC, frame, L"Holiday pictures", kWhite, m);
+// A dark viewer with a photo of a night sky over a white hill: the snow
+// falls through to the hill's slopes.
+void PhotoWindow(HDC hDC, const RECT& frame, const WindowMetrics& m) {
+    const RECT client = FakeWindow(hDC, frame, L"Holiday pictures", RGB(50, 54, 62), m);
     const RECT photo = {client.left + m.nPad, client.top + m.nPad, client.right - m.nPad,
                         client.bottom - m.nPad * 2 - m.nLine};
     FillGradient(hDC, photo, RGB(16, 24, 60), RGB(70, 92, 140), true, 3);
@@ -194,11 +196,11 @@ void PhotoWindow(HDC hDC, const RECT& frame, const CWindowMetrics& m) {
     FillSolid(hDC, {cabinLeft + cabin / 3, cabinTop + cabin / 5, cabinLeft + cabin * 2 / 3, cabinTop + cabin * 2 / 5},
               RGB(240, 200, 110));
     FrameSolid(hDC, photo, kShadow);
-    Text(hDC, photo.left, photo.bottom + m.nPad / 2, L"The hill behind the cabin", kInk);
+    Text(hDC, photo.left, photo.bottom + m.nPad / 2, L"The hill behind the cabin", RGB(200, 206, 216));
 }
 
 // The taskbar: a dark bar with a white top edge, a round button, a few tasks and a clock.
-void Taskbar(HDC hDC, int width, int height, const CWindowMetrics& m) {
+void Taskbar(HDC hDC, int width, int height, const WindowMetrics& m) {
     const int bar = std::max(32, height / 27);
     const RECT body = {0, height - bar, width, height};
     FillSolid(hDC, body, RGB(38, 46, 60));
@@ -240,7 +242,7 @@ void PaintDesktopPicture(HDC hDC, int width, int height) {
                                     DEFAULT_PITCH | FF_SWISS, L"");
     const HGDIOBJ hOldFont = hFont ? SelectObject(hDC, hFont) : nullptr;
     SetBkMode(hDC, TRANSPARENT);
-    const CWindowMetrics m = {fontHeight + 14, fontHeight + 2, fontHeight / 2 + 6};
+    const WindowMetrics m = {fontHeight + 14, fontHeight + 2, fontHeight / 2 + 6};
 
     Wallpaper(hDC, width, height);
     DesktopIcons(hDC, width, height);

@@ -31,7 +31,7 @@ constexpr DWORD kTerminatedExitCode = 124;
 constexpr DWORD kShowMilliseconds = 500;   // the desktop's time to be painted and shown before the start
 constexpr DWORD kGraceMilliseconds = 3000; // each polite step's wait
 
-struct COptions {
+struct Options {
     int nSeconds = 8;
     std::wstring strScreenshot;        // empty: no screenshot
     bool bEnd = false;
@@ -60,7 +60,7 @@ std::wstring SystemMessage(DWORD dwError) {
     return text + L" (error " + std::to_wstring(dwError) + L")";
 }
 
-bool ParseOptions(int argc, wchar_t** argv, COptions& options, std::wstring& strError) {
+bool ParseOptions(int argc, wchar_t** argv, Options& options, std::wstring& strError) {
     int i = 1;
     for (; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -254,7 +254,7 @@ bool WaitServing(HANDLE hProcess, DWORD dwMilliseconds) {
     }
 }
 
-struct CPost {
+struct PostRequest {
     DWORD dwProcessId;
     UINT nMessage;
     WPARAM wParam;
@@ -263,7 +263,7 @@ struct CPost {
 };
 
 BOOL CALLBACK PostToProcessWindow(HWND hWnd, LPARAM lParam) {
-    auto* pPost = reinterpret_cast<CPost*>(lParam);
+    auto* pPost = reinterpret_cast<PostRequest*>(lParam);
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
     // Hidden windows are the program's helpers, not what the user sees.
@@ -275,7 +275,7 @@ BOOL CALLBACK PostToProcessWindow(HWND hWnd, LPARAM lParam) {
 
 // Posts the message to the process's visible top-level windows; how many there were.
 int PostToProcess(DWORD dwProcessId, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-    CPost post = {dwProcessId, nMessage, wParam, lParam, 0};
+    PostRequest post = {dwProcessId, nMessage, wParam, lParam, 0};
     EnumWindows(PostToProcessWindow, reinterpret_cast<LPARAM>(&post));
     return post.nWindows;
 }
@@ -297,7 +297,7 @@ void EndPolitely(const PROCESS_INFORMATION& pi) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    COptions options;
+    Options options;
     std::wstring error;
     if (!ParseOptions(argc, argv, options, error)) {
         Complain(error);
