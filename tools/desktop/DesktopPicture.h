@@ -1,0 +1,11 @@
+#pragma once
+
+#include <windows.h>
+
+// Paints the sample desktop into a width x height area of hDC: a blue-grey
+// wallpaper, three application windows and a taskbar of our own. The white
+// parts (the windows' client areas, fields and list, the photo's hill, the
+// icon labels, the taskbar's top edge) lie at different heights, so that
+// snow has somewhere to settle; nothing else is exactly white, and neither
+// is the top middle of the screen nor its bottom corners.
+void PaintDesktopPicture(HDC hDC, int width, int height);

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the saver on a fresh Debian machine: installs what is missing, builds
+# the saver and the sample desktop, and starts the saver full screen under
+# Wine over the sample desktop (Wine's screen shows only Wine's own windows,
+# so the saver needs a picture of ours to snow on). After a few seconds it
+# keeps a screenshot in build/win32/screenshots/.
+#
+#   tools/run.sh        the saver full screen (saver.bmp)
+#   tools/run.sh /c     the settings dialog instead (dialog.bmp)
+#
+# On a real display (DISPLAY set) it runs until the user ends it. Without one
+# it runs on a virtual display and ends after the screenshot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-/s}" in
+/s | /S | -s) mode=/s name=saver ;;
+/c | /C | -c) mode=/c name=dialog ;;
+*)
+    echo "usage: tools/run.sh [/s | /c]" >&2
+    exit 2
+    ;;
+esac
+
+tools/bootstrap.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target Tavrin sample_desktop
+
+build=build/win32
+prefix=$build/wineprefix
+shots=$build/screenshots
+bmp=$shots/$name.bmp
+png=$shots/$name.png
+mkdir -p "$shots"
+rm -f "$bmp" "$png"
+
+# Wine maps the Unix root to drive Z:.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
+}
+
+end=()
+virtual=0
+if [ -z "${DISPLAY:-}" ]; then
+    # shellcheck source=xvfb.sh
+    . tools/xvfb.sh
+    use_display 1920x1080x24
+    virtual=1
+    end=(--end)
+fi
+
+status=0
+tools/wine-run.sh "$prefix" "$build/tools/desktop/sample_desktop.exe" \
+    --seconds 8 --screenshot "$(windows_path "$bmp")" "${end[@]}" \
+    -- "$(windows_path "$build/app/Tavrin.scr")" "$mode" || status=$?
+
+if [ $virtual -eq 1 ]; then
+    # Let Wine's processes finish before the virtual display goes.
+    WINEPREFIX=$(realpath "$prefix") wineserver -w || true
+fi
+
+if [ -f "$bmp" ]; then
+    echo "run: screenshot $bmp"
+    if command -v convert >/dev/null && convert "$bmp" "$png"; then
+        echo "run: screenshot $png"
+    fi
+elif [ $virtual -eq 1 ]; then
+    echo "run: no screenshot was taken" >&2
+    [ $status -eq 0 ] && status=1
+fi
+exit $status
