@@ -84,7 +84,8 @@ HCURSOR CSettingsDlg::OnQueryDragIcon() { return m_hIcon; }
 
 // Moves a scroll bar by the code, within 1..100; the position calls do
 // nothing to a trackbar, which moves itself. Any movement restarts the
-// preview's timer and, the first time, repaints it at full detail.
+// preview's timer and asks for the preview at resolution 1, which repaints it
+// (starting it afresh) only while it has another one.
 void CSettingsDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (pScrollBar) {
         int nValue = pScrollBar->GetScrollPos();
