@@ -179,30 +179,20 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     GetWindowRect(&window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    RECT area;
-    RECT centre;
-    if (GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) {
-        const HWND hParent = GetParent(m_hWnd);
-        ::GetClientRect(hParent, &area);
-        centre = area;
-    } else {
-        MONITORINFO monitor = {};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        area = monitor.rcWork;
-        const HWND hOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : GetWindow(m_hWnd, GW_OWNER);
-        centre = area;
-        if (hOwner && IsWindowVisible(hOwner) && !::IsIconic(hOwner)) ::GetWindowRect(hOwner, &centre);
-    }
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT area = monitor.rcWork;
+    RECT centre = area;
+    const HWND hOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner && IsWindowVisible(hOwner) && !::IsIconic(hOwner)) ::GetWindowRect(hOwner, &centre);
     int x = (centre.left + centre.right) / 2 - width / 2;
     int y = (centre.top + centre.bottom) / 2 - height / 2;
-    if (!(GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)) {
-        // Inside the work area, its top left corner first.
-        if (x + width > area.right) x = area.right - width;
-        if (x < area.left) x = area.left;
-        if (y + height > area.bottom) y = area.bottom - height;
-        if (y < area.top) y = area.top;
-    }
+    // Inside the work area, its top left corner first.
+    if (x + width > area.right) x = area.right - width;
+    if (x < area.left) x = area.left;
+    if (y + height > area.bottom) y = area.bottom - height;
+    if (y < area.top) y = area.top;
     SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -58,8 +58,7 @@ public:
     // The child window with this control id, or null.
     CWnd* GetDlgItem(int nID) const;
     // Centres a top-level window on its owner, or for no owner on the work
-    // area of its monitor, and keeps it inside that work area; a child on its
-    // parent's client area.
+    // area of its monitor, and keeps it inside that work area.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
