@@ -140,7 +140,8 @@ bool CSaverProcess::HasSeen(HWND hWnd) const {
 
 std::wstring CSaverProcess::SeenClasses() const {
     std::wstring classes;
-    for (const SeenWindow& seen : m_seen) classes += L" \"" + (seen.strClass.empty() ? L"(gone)" : seen.strClass) + L"\"";
+    for (const SeenWindow& seen : m_seen)
+        classes += L" \"" + (seen.strClass.empty() ? L"(gone)" : seen.strClass) + L"\"";
     return classes;
 }
 

@@ -64,5 +64,8 @@ private:
 std::wstring ClassNameOf(HWND hWnd);
 std::wstring TextOf(HWND hWnd);
 
+// ASCII text for a failure message.
+inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
 // Waits up to `milliseconds`, serving this thread's messages, until `done` holds.
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);

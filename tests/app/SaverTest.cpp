@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SaverProcess.h"
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 
 namespace {
 
@@ -28,9 +30,9 @@ int Stored(const std::wstring& strApp, const wchar_t* pszName) {
     DWORD value = 0;
     DWORD size = sizeof value;
     const std::wstring key = AppKeyPath(strApp) + L"\\Config";
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), pszName, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-        return kNotStored;
-    return static_cast<int>(value);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, key.c_str(), pszName, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return status == ERROR_SUCCESS ? static_cast<int>(value) : kNotStored;
 }
 
 void Store(const std::wstring& strApp, const wchar_t* pszName, DWORD value) {
@@ -40,20 +42,19 @@ void Store(const std::wstring& strApp, const wchar_t* pszName, DWORD value) {
 
 void ClearSettings(const std::wstring& strApp) { RegDeleteTreeW(HKEY_CURRENT_USER, AppKeyPath(strApp).c_str()); }
 
-// A message to a window of the saver, given up on after a while so that a hung saver fails the test instead of hanging it.
+// A message to a window of the saver, given up after a while: a hung saver
+// fails the test instead of hanging it.
 LRESULT Send(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(hWnd, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result);
     return static_cast<LRESULT>(result);
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 testing::AssertionResult SameRect(const RECT& expected, const RECT& actual) {
     if (EqualRect(&expected, &actual)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ")-(" << expected.right
-                                       << ", " << expected.bottom << "), got (" << actual.left << ", " << actual.top
-                                       << ")-(" << actual.right << ", " << actual.bottom << ")";
+    return testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ")-("
+                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left
+                                       << ", " << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
 }
 
 RECT WindowRectOf(HWND hWnd) {
@@ -61,8 +62,6 @@ RECT WindowRectOf(HWND hWnd) {
     GetWindowRect(hWnd, &rect);
     return rect;
 }
-
-RECT ScreenRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 bool IsDialog(HWND hWnd) { return ClassNameOf(hWnd) == L"#32770"; }
 bool IsAnyWindow(HWND) { return true; }
@@ -73,8 +72,8 @@ std::vector<HWND> ChildrenOutsideTheTemplate(HWND hDlg) {
     std::vector<HWND> children;
     for (HWND hChild = GetWindow(hDlg, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         const std::wstring strClass = ClassNameOf(hChild);
-        bool bTemplate = false;
-        for (const std::wstring& name : kTemplateClasses) bTemplate = bTemplate || lstrcmpiW(name.c_str(), strClass.c_str()) == 0;
+        const auto isClass = [&](const std::wstring& name) { return lstrcmpiW(name.c_str(), strClass.c_str()) == 0; };
+        const bool bTemplate = std::any_of(std::begin(kTemplateClasses), std::end(kTemplateClasses), isClass);
         if (!bTemplate) children.push_back(hChild);
     }
     return children;
@@ -102,6 +101,7 @@ void SetShownValues(HWND hDlg, const ControlValues& values) {
     Send(GetDlgItem(hDlg, 1012), TBM_SETPOS, TRUE, values.starNumber);
 }
 
+// The value names are spelled out: they are what other programs read.
 void ExpectStored(const std::wstring& strApp, const ControlValues& expected) {
     EXPECT_EQ(expected.speed, Stored(strApp, L"Speed"));
     EXPECT_EQ(expected.blank, Stored(strApp, L"Blankscr"));
@@ -326,7 +326,7 @@ TEST_F(SaverTest, PreviewFillsTheGivenWindowAndEndsWithIt) {
     };
     const PreviewCase kCases[] = {{L"/p ", L""}, {L"/p ", L"abc"}, {L"-P ", L""}};
     for (const PreviewCase& c : kCases) {
-        auto pParent = std::make_unique<CPictureWnd>(RECT{100, 100, 500, 400}, [](int, int) { return RGB(0, 0, 0x80); });
+        auto pParent = std::make_unique<CPictureWnd>(MakeRect(100, 100, 400, 300), Pattern);
         ASSERT_TRUE(IsWindow(pParent->m_hWnd));
         const std::wstring strArguments = c.pszSwitch +
                                           std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
@@ -432,10 +432,11 @@ struct TriggerCase {
     void (*trigger)(HWND hWnd);
 };
 
-void PostMessageKey(HWND hWnd) { PostMessageW(hWnd, WM_KEYDOWN, 'A', 0x001E0001); }
+void PostKey(HWND hWnd) { PostMessageW(hWnd, WM_KEYDOWN, 'A', 0x001E0001); }
 void PostSystemKey(HWND hWnd) { PostMessageW(hWnd, WM_SYSKEYDOWN, VK_MENU, 0x20380001); }
 void PostButton(HWND hWnd) { PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kFirstMouse.x, kFirstMouse.y)); }
 void PostMoveAway(HWND hWnd) { PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(kFirstMouse.x + 10, kFirstMouse.y)); }
+void PostDeactivation(HWND hWnd) { PostMessageW(hWnd, WM_ACTIVATEAPP, FALSE, 0); }
 void PressRealKey(HWND) {
     INPUT keys[2] = {};
     keys[0].type = INPUT_KEYBOARD;
@@ -449,8 +450,13 @@ void MoveRealMouse(HWND) { SetCursorPos(kFirstMouse.x + 50, kFirstMouse.y + 50);
 // Real input on a bare display first takes the activation away, which ends the
 // saver too: those cases show the whole path, the posted ones each handler.
 const TriggerCase kTriggerCases[] = {
-    {"posted key", PostMessageKey},         {"posted system key", PostSystemKey}, {"posted button", PostButton},
-    {"posted mouse move away", PostMoveAway}, {"real key", PressRealKey},         {"real mouse move", MoveRealMouse},
+    {"posted key", PostKey},
+    {"posted system key", PostSystemKey},
+    {"posted button", PostButton},
+    {"posted mouse move away", PostMoveAway},
+    {"posted loss of activation", PostDeactivation},
+    {"real key", PressRealKey},
+    {"real mouse move", MoveRealMouse},
 };
 
 TEST_F(SaverTest, FullScreenEndsWithCodeZeroAtEachTrigger) {
