@@ -84,7 +84,8 @@ bool CSaverProcess::WaitForExit(DWORD milliseconds) {
     for (;;) {
         PumpMessages();
         if (!IsRunning()) {
-            // The events of its last moments are queued already.
+            // The server queues each event as the process makes the window,
+            // so every one is here by now.
             PumpMessages();
             return true;
         }
@@ -131,6 +132,8 @@ HWND CSaverProcess::WaitForWindow(const std::function<bool(HWND)>& accept, DWORD
             return search.hFound != nullptr || !IsRunning();
         },
         milliseconds);
+    // The server queued its creation event before anyone could find it.
+    PumpMessages();
     return search.hFound;
 }
 
