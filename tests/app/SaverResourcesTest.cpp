@@ -186,7 +186,6 @@ TEST_F(SaverResourcesTest, ManifestDeclaresAwarenessOfTheDisplaysScale) {
     EXPECT_EQ("true", content);
 }
 
-// Needs res/banner.bmp listed in the script.
 TEST_F(SaverResourcesTest, BannerIs500By250With256Colours) {
     const std::vector<BYTE> bitmap = German(RT_BITMAP, 171);
     ASSERT_GE(bitmap.size(), sizeof(BITMAPINFOHEADER)) << "no bitmap 171";
@@ -201,7 +200,6 @@ TEST_F(SaverResourcesTest, BannerIs500By250With256Colours) {
     EXPECT_GE(bitmap.size(), header.biSize + colours * sizeof(RGBQUAD));
 }
 
-// Needs res/Tavrin.ico listed in the script.
 TEST_F(SaverResourcesTest, IconHas16And32PixelImagesOf16Colours) {
     const std::vector<BYTE> group = German(RT_GROUP_ICON, 128);
     ASSERT_FALSE(group.empty()) << "no icon 128";
