@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ChangedCells.h"
 #include "PixelSurface.h"
 #include "SceneBuffers.h"
 
@@ -11,7 +12,8 @@
 // platform's 32-bit bitmaps hold them. Reads and writes are limited to a clip
 // rectangle, which is the whole bitmap unless set. Final, and its pixel calls
 // are inline, so code written for this type reaches the bits without a call.
-// Releases nothing when destroyed: the bits stay the caller's.
+// Releases nothing when destroyed: the bits stay the caller's, and so do the
+// cells that record its writes.
 class CBitmapSurface final : public CPixelSurface {
 public:
     // A null `bits`, a size that is not positive or a stride shorter than a
@@ -21,6 +23,9 @@ public:
     // Limits reads and writes to [left, right) x [top, bottom), intersected with the bitmap.
     void SetClip(int left, int top, int right, int bottom);
     void ResetClip();  // the whole bitmap
+    // From now on every pixel written is marked in cells, which must be of the
+    // bitmap's size; null marks nothing.
+    void TrackChanges(CChangedCells* pCells) { m_pChanges = pCells; }
 
     // kInvalidPixel outside the clip; the top byte of a stored pixel is ignored.
     PixelColor GetPixel(int x, int y) const override {
@@ -28,7 +33,9 @@ public:
     }
     // Ignored outside the clip; the pixel's top byte becomes 0, whatever c holds there.
     void SetPixelV(int x, int y, PixelColor c) override {
-        if (InClip(x, y)) m_pBits[Index(x, y)] = ToBitmapPixel(c);
+        if (!InClip(x, y)) return;
+        m_pBits[Index(x, y)] = ToBitmapPixel(c);
+        if (m_pChanges) m_pChanges->Mark(x, y);
     }
     // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
     void FillRect(int left, int top, int right, int bottom, PixelColor c);
@@ -67,6 +74,7 @@ private:
     int m_nClipTop = 0;
     int m_nClipRight = 0;
     int m_nClipBottom = 0;
+    CChangedCells* m_pChanges = nullptr;  // not owned; null when writes are not tracked
 };
 
 // Fills the background snapshot from the surface: every in-scene cell (x, y)
