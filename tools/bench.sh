@@ -20,3 +20,6 @@ echo "=== simulation frame, native"
 build/native/bench/snow_step_benchmark
 echo "=== whole tick, i686 under Wine"
 tools/wine-run.sh build/win32/wineprefix build/win32/bench/tick_benchmark.exe
+# Stops its own display first: the saver runs at each screen size on one of its own.
+stop_xvfb
+tools/saver-bench.sh

@@ -45,7 +45,8 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete)
       m_nHeight(0),
       m_bAutoDelete(bAutoDelete),
       m_bDirectDrawing(false),
-      m_pTicks(&m_systemTicks) {
+      m_pTicks(&m_systemTicks),
+      m_pTickObserver(nullptr) {
     // Flakes draw random numbers as they are made.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_bBlankScreen = ReadSetting(kSettingBlankScreen);
@@ -161,6 +162,8 @@ void CSnowWnd::OnPaint() {
         SetUpScene(surface, client, [&] { surface.FillRect(client.left, client.top, client.right, client.bottom, kBlack); });
         StepAll(surface);
         m_bitmap.Present(dc, area);
+        // The paint wrote only inside the area, and all of it is shown now.
+        m_bitmap.ForgetChanges();
     } else {
         CBrush black(kBlack);
         CDeviceSurface surface(dc);
@@ -174,14 +177,21 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
         Default();
         return;
     }
+    TellTickPhase(CTickObserver::Begun);
     AdvanceFlakes(m_pFlakes.data(), m_nFlakes, *m_pTicks, m_random);
-    CClientDC dc(this);
-    if (!m_bDirectDrawing && m_bitmap.IsValid()) {
-        CBitmapSurface surface = m_bitmap.Surface();
-        StepAll(surface);
-        if (m_nFlakes > 0) m_bitmap.Present(dc, {0, 0, m_bitmap.Width(), m_bitmap.Height()});
-    } else {
-        CDeviceSurface surface(dc);
-        StepAll(surface);
+    TellTickPhase(CTickObserver::Advanced);
+    {
+        CClientDC dc(this);
+        if (!m_bDirectDrawing && m_bitmap.IsValid()) {
+            CBitmapSurface surface = m_bitmap.Surface();
+            StepAll(surface);
+            TellTickPhase(CTickObserver::Stepped);
+            m_bitmap.PresentChanges(dc);
+        } else {
+            CDeviceSurface surface(dc);
+            StepAll(surface);
+            TellTickPhase(CTickObserver::Stepped);
+        }
     }
+    TellTickPhase(CTickObserver::Presented);
 }

@@ -11,6 +11,22 @@
 #include "snow/SceneBuffers.h"
 #include "winlib/Wnd.h"
 
+// Told where each tick of a snow window has got to, for measuring. Not owned
+// by the window; a tick without an observer tells nobody.
+class CTickObserver {
+public:
+    enum Phase {
+        Begun,      // the timer's tick has been taken
+        Advanced,   // every active flake has advanced
+        Stepped,    // every active flake has taken its step
+        Presented,  // the window shows what the step drew
+    };
+    virtual void OnTickPhase(Phase phase) = 0;
+
+protected:
+    ~CTickObserver() = default;
+};
+
 // The window in which snow falls: full screen, as a preview child, or inside
 // the settings dialog. Its first paint takes what the window shows as the
 // scene; a timer then moves and draws the flakes.
@@ -41,11 +57,15 @@ public:
     void UseDirectDrawing(bool bDirect) { m_bDirectDrawing = bDirect; }
     // Where flakes take their time from; the system's counter unless set.
     void SetTickSource(CTickSource* pTicks) { m_pTicks = pTicks ? pTicks : &m_systemTicks; }
+    // Who is told the phases of every tick from now on; null for nobody.
+    void SetTickObserver(CTickObserver* pObserver) { m_pTickObserver = pObserver; }
 
     int ActiveFlakes() const { return m_nFlakes; }
     int Capacity() const { return static_cast<int>(m_pFlakes.size()); }
     const CFlake* Flakes() const { return m_pFlakes.data(); }
     const CSceneBuffers& Scene() const { return m_scene; }
+    // What the window shows, as drawn in memory.
+    const CSceneBitmap& Picture() const { return m_bitmap; }
     BOOL BlankScreen() const { return m_bBlankScreen; }
     int Resolution() const { return m_nResolution; }
     BOOL SceneCaptured() const { return m_bSceneCaptured; }
@@ -73,6 +93,9 @@ private:
     // The in-memory picture fits the client area, or is made to; false when
     // no picture can be had and drawing goes to the device context.
     bool BitmapFits(const RECT& client);
+    void TellTickPhase(CTickObserver::Phase phase) {
+        if (m_pTickObserver) m_pTickObserver->OnTickPhase(phase);
+    }
 
     int m_nFlakes;                  // active flakes, the first m_nFlakes of the array; 0 until the first paint
     std::vector<CFlake> m_pFlakes;  // the flake array; its length is the capacity, fixed at construction
@@ -89,6 +112,7 @@ private:
     CRuntimeRandom m_random;
     CSystemTicks m_systemTicks;
     CTickSource* m_pTicks;          // not owned; &m_systemTicks unless set
+    CTickObserver* m_pTickObserver; // not owned; null unless set
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };
