@@ -49,9 +49,9 @@ public:
     // HKEY_CURRENT_USER's subkey of section, or "" before SetRegistryKey.
     std::wstring SectionKeyPath(const wchar_t* pszSection) const;
 
-    // The Help command (ID_HELP) for a map to route here. The program has
-    // no help file, so there is nothing to open.
-    void OnHelp();
+    // The Help command (ID_HELP), for a map to route here; a program with
+    // help overrides it. This one opens nothing: there is no help file.
+    virtual void OnHelp();
 
     HINSTANCE m_hInstance;   // the program's module
     CWnd* m_pMainWnd;        // the window whose end ends the program; may be null
