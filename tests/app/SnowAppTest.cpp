@@ -155,7 +155,8 @@ TEST_F(SettingsRunnerTest, StoredValuesAreBroughtIntoRangeByTheControlsAndStored
                                         << " " << c.stored.nStarNumber);
         ClearProfile();
         Store(c.stored);
-        Settings shown = {};
+        // No control shows -1: a dialog that never opened cannot pass for one that shows 0.
+        Settings shown = {-1, -1, -1, -1};
         RunDialog([&](HWND hDlg) {
             shown = Shown(hDlg);
             PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
