@@ -57,6 +57,14 @@ resolve_quoted() {
     fi
 }
 
+# A tree without the folders would pass with nothing checked.
+for folder in "${layers[@]}"; do
+    if [[ ! -d $folder ]]; then
+        echo "layers: no folder $folder/ in $root" >&2
+        exit 2
+    fi
+done
+
 broken=0
 checked=0
 report() {

@@ -81,6 +81,18 @@ for c in "${cases[@]}"; do
     fi
 done
 
+# A tree without one of the folders is no tree of layers: the check fails.
+tree=$work/partial
+make_base "$tree"
+rm -r "$tree/config"
+if output=$("$check" "$tree" 2>&1); then
+    echo "FAIL: a tree without config/ passed:"
+    sed 's/^/    /' <<< "$output"
+    failed=$((failed + 1))
+else
+    echo "ok: a tree without a layer's folder fails"
+fi
+
 # Every fault of a tree is reported, not just the first one.
 tree=$work/all
 make_base "$tree"
