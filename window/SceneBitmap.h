@@ -10,7 +10,8 @@
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
-// into it, which records where, and a few blits per pass show what changed.
+// into it, which records where; a paint blits the area it repaints, a timer
+// tick the few rectangles that changed.
 // Owns the bitmap and the context; releases both when destroyed or re-created.
 class CSceneBitmap {
 public:

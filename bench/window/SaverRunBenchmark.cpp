@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsTable.h"
+#include "config/SettingsTable.h"
 #include "tools/desktop/DesktopPicture.h"
 #include "window/FullScreenSnowWnd.h"
 #include "winlib/WinApp.h"
