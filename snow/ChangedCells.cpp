@@ -8,7 +8,7 @@ void CChangedCells::Create(int width, int height) {
     m_nHeight = empty ? 0 : height;
     m_nColumns = empty ? 0 : (width + kCellWidth - 1) >> kCellShiftX;
     m_nRows = empty ? 0 : (height + kCellHeight - 1) >> kCellShiftY;
-    m_cells.assign(static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows), 0);
+    m_cells.reset(new bool[static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows)]());
 }
 
 void CChangedCells::MarkRect(int left, int top, int right, int bottom) {
@@ -18,18 +18,20 @@ void CChangedCells::MarkRect(int left, int top, int right, int bottom) {
     bottom = std::min(bottom, m_nHeight);
     if (left >= right || top >= bottom) return;
     for (int row = top >> kCellShiftY; row <= (bottom - 1) >> kCellShiftY; ++row)
-        std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(row) * m_nColumns + (left >> kCellShiftX),
-                  m_cells.begin() + static_cast<std::ptrdiff_t>(row) * m_nColumns + ((right - 1) >> kCellShiftX) + 1, 1);
+        std::fill(m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns + (left >> kCellShiftX),
+                  m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns + ((right - 1) >> kCellShiftX) + 1, true);
 }
 
-void CChangedCells::Clear() { std::fill(m_cells.begin(), m_cells.end(), 0); }
+void CChangedCells::Clear() {
+    std::fill(m_cells.get(), m_cells.get() + static_cast<std::ptrdiff_t>(m_nColumns) * m_nRows, false);
+}
 
 void CChangedCells::Gather(std::vector<PixelRect>& rects) {
     rects.clear();
     long long cost = 0;  // pixels copied plus the rectangles' own cost
     std::size_t previousBand = 0;  // where the rectangles ending at the band above begin
     for (int row = 0; row < m_nRows; ++row) {
-        std::uint8_t* cells = m_cells.data() + static_cast<std::ptrdiff_t>(row) * m_nColumns;
+        bool* cells = m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns;
         const int top = row << kCellShiftY;
         const int bottom = std::min(top + kCellHeight, m_nHeight);
         // A gap of this many cells costs as much to copy as a rectangle of its own.
@@ -62,7 +64,7 @@ void CChangedCells::Gather(std::vector<PixelRect>& rects) {
             rects.push_back(run);
             cost += kRectCostPixels + static_cast<long long>(run.right - run.left) * (bottom - top);
         }
-        std::fill(cells, cells + m_nColumns, 0);
+        std::fill(cells, cells + m_nColumns, false);
         previousBand = thisBand;
     }
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.left >= r.right; }),

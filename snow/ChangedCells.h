@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 // A rectangle of pixels, [left, right) x [top, bottom).
@@ -23,7 +24,7 @@ public:
     // What one more rectangle costs to show, counted in pixels copied: the
     // platform's blit has a fixed cost of about that many pixels' worth, so a
     // gap narrower than that is cheaper to copy than to skip.
-    static constexpr int kRectCostPixels = 4096;
+    static constexpr int kRectCostPixels = 6144;
 
     // Cells for a width x height picture, none of them changed; none at all
     // for a size that is not positive.
@@ -31,7 +32,7 @@ public:
 
     // (x, y) must lie in the picture.
     void Mark(int x, int y) {
-        m_cells[static_cast<std::size_t>(y >> kCellShiftY) * m_nColumns + static_cast<std::size_t>(x >> kCellShiftX)] = 1;
+        m_cells[static_cast<std::size_t>(y >> kCellShiftY) * m_nColumns + static_cast<std::size_t>(x >> kCellShiftX)] = true;
     }
     // The part of [left, right) x [top, bottom) that lies in the picture.
     void MarkRect(int left, int top, int right, int bottom);
@@ -52,5 +53,8 @@ private:
     int m_nHeight = 0;                  // pixels
     int m_nColumns = 0;                 // cells across
     int m_nRows = 0;                    // bands of cells down
-    std::vector<std::uint8_t> m_cells;  // m_nColumns x m_nRows, 1 where changed
+    // m_nColumns x m_nRows, true where changed. Not bytes: a store of a byte
+    // may alias anything, and the compiler would reload the surface's fields
+    // after every pixel written.
+    std::unique_ptr<bool[]> m_cells;
 };
