@@ -1,6 +1,7 @@
 #include "BitmapSurface.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,15 +60,17 @@ void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface) {
     // The part of each scene row that lies in the clip; the clip is within the bitmap.
     const int x0 = std::min(surface.ClipLeft(), width);
     const int x1 = std::max(x0, std::min(surface.ClipRight(), width));
+    std::vector<PixelColor> row(static_cast<std::size_t>(width));
     for (int y = 0; y < scene.Height(); ++y) {
-        PixelColor* cells = scene.BackgroundRow(y);
+        PixelColor* cells = row.data();
         if (y < surface.ClipTop() || y >= surface.ClipBottom()) {
             std::fill(cells, cells + width, kInvalidPixel);
-            continue;
+        } else {
+            const std::uint32_t* bits = surface.Row(y);
+            std::fill(cells, cells + x0, kInvalidPixel);
+            for (int x = x0; x < x1; ++x) cells[x] = CBitmapSurface::ToPixelColor(bits[x]);
+            std::fill(cells + x1, cells + width, kInvalidPixel);
         }
-        const std::uint32_t* bits = surface.Row(y);
-        std::fill(cells, cells + x0, kInvalidPixel);
-        for (int x = x0; x < x1; ++x) cells[x] = CBitmapSurface::ToPixelColor(bits[x]);
-        std::fill(cells + x1, cells + width, kInvalidPixel);
+        scene.SetBackgroundRow(y, cells);
     }
 }

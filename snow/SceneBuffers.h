@@ -34,35 +34,41 @@ public:
     }
 
     void IncOccupancy(int x, int y) {
-        if (InScene(x, y)) ++m_pOccupancy[SceneIndex(x, y)];
+        if (InScene(x, y)) ++m_pCells[SceneIndex(x, y)].occupancy;
     }
     void DecOccupancy(int x, int y) {
-        if (InScene(x, y)) --m_pOccupancy[SceneIndex(x, y)];
+        if (InScene(x, y)) --m_pCells[SceneIndex(x, y)].occupancy;
     }
     // 0 outside the scene, which has no cells.
-    std::int32_t Occupancy(int x, int y) const { return InScene(x, y) ? m_pOccupancy[SceneIndex(x, y)] : 0; }
+    std::int32_t Occupancy(int x, int y) const { return InScene(x, y) ? m_pCells[SceneIndex(x, y)].occupancy : 0; }
 
     // Whether colour c, read from the surface at (x, y), is snow at rest:
     // exactly white and covered by no moving flake.
     bool IsRestingSnow(PixelColor c, int x, int y) const { return c == kSnowWhite && Occupancy(x, y) == 0; }
 
     // kInvalidPixel outside the scene.
-    PixelColor Background(int x, int y) const { return InScene(x, y) ? m_pBackground[SceneIndex(x, y)] : kInvalidPixel; }
+    PixelColor Background(int x, int y) const { return InScene(x, y) ? m_pCells[SceneIndex(x, y)].background : kInvalidPixel; }
     // Ignored outside the scene.
     void SetBackground(int x, int y, PixelColor c) {
-        if (InScene(x, y)) m_pBackground[SceneIndex(x, y)] = c;
+        if (InScene(x, y)) m_pCells[SceneIndex(x, y)].background = c;
     }
     // Asks the cache for the cells of columns left..right in rows top..bottom,
-    // of both buffers, so that a step that comes later finds them there. Only
-    // a hint: nothing is read, and the parts outside the scene are left out.
+    // so that a step that comes later finds them there. Only a hint: nothing
+    // is read, and the parts outside the scene are left out.
     void Prefetch(int left, int top, int right, int bottom) const;
 
-    // Row y of the background snapshot, Width() cells, for bulk copies; y must lie in the scene.
-    PixelColor* BackgroundRow(int y) { return m_pBackground.get() + SceneIndex(0, y); }
+    // Row y of the background snapshot from Width() colours, in bulk; y must lie in the scene.
+    void SetBackgroundRow(int y, const PixelColor* colors);
 
 private:
-    int m_nWidth = 0;                               // pixels
-    int m_nHeight = 0;                              // pixels
-    std::unique_ptr<PixelColor[]> m_pBackground;    // width x height colours; null for an empty scene
-    std::unique_ptr<std::int32_t[]> m_pOccupancy;   // width x height counts, never negative
+    // A pixel's background colour and its occupancy side by side, so that a
+    // step that looks at both finds them in one cache line.
+    struct SceneCell {
+        PixelColor background;
+        std::int32_t occupancy;  // never negative
+    };
+
+    int m_nWidth = 0;                         // pixels
+    int m_nHeight = 0;                        // pixels
+    std::unique_ptr<SceneCell[]> m_pCells;    // width x height cells; null for an empty scene
 };
