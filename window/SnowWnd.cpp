@@ -110,9 +110,10 @@ int CSnowWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CSnowWnd::StepAll(CPixelSurface& dc) { StepFlakes(m_pFlakes.data(), m_nFlakes, dc, m_scene, m_random); }
-
-void CSnowWnd::StepAll(CBitmapSurface& dc) { StepFlakes(m_pFlakes.data(), m_nFlakes, dc, m_scene, m_random); }
+template <class TSurface>
+void CSnowWnd::StepAll(TSurface& dc) {
+    StepFlakes(m_pFlakes.data(), m_nFlakes, dc, m_scene, m_random);
+}
 
 bool CSnowWnd::BitmapFits(const RECT& client) {
     if (m_bDirectDrawing) return false;
@@ -163,7 +164,8 @@ void CSnowWnd::OnPaint() {
         m_bitmap.Present(dc, area);
     } else {
         CBrush black(kBlack);
-        CDeviceSurface surface(dc);
+        CDeviceSurface device(dc);
+        CPixelSurface& surface = device;
         SetUpScene(surface, client, [&] { dc.FillRect(&client, &black); });
         StepAll(surface);
     }
@@ -181,7 +183,7 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
         StepAll(surface);
         if (m_nFlakes > 0) m_bitmap.Present(dc, {0, 0, m_bitmap.Width(), m_bitmap.Height()});
     } else {
-        CDeviceSurface surface(dc);
-        StepAll(surface);
+        CDeviceSurface device(dc);
+        StepAll<CPixelSurface>(device);
     }
 }

@@ -32,9 +32,10 @@ public:
     void SetResolution(int nValue);
     // Stops the animation timer and starts it afresh.
     void RestartTimer();
-    // One step of every active flake, in array order, on this surface.
-    void StepAll(CPixelSurface& dc);
-    void StepAll(CBitmapSurface& dc);
+    // One step of every active flake, in array order, on this surface: the
+    // in-memory picture as a CBitmapSurface, any other as a CPixelSurface.
+    template <class TSurface>
+    void StepAll(TSurface& dc);
 
     // Steps the flakes on the window's device contexts pixel by pixel instead
     // of on the in-memory picture: the slow way, kept for measuring.

@@ -115,7 +115,7 @@ int main() {
         CClientDC windowDc(pSaver);
         const CDeviceSurface windowSurface(windowDc);
         start = Clock::now();
-        CaptureBackground(scene, windowSurface);
+        CaptureBackground<CPixelSurface>(scene, windowSurface);
         getPixelCaptureMs = MillisecondsSince(start);
 
         CSceneBitmap bitmap;

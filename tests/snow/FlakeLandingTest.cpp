@@ -123,7 +123,7 @@ TEST(FlakeLand, RulesInOrder) {
         flake.m_vx = c.vx;
         CRecordingSurface surface(t.surface);
 
-        const LandingOutcome outcome = flake.Land(surface, t.scene);
+        const LandingOutcome outcome = flake.Land<CPixelSurface>(surface, t.scene);
         EXPECT_STREQ(OutcomeName(outcome), OutcomeName(c.outcome));
         if (c.outcome == LandingOutcome::Settled) {
             EXPECT_EQ(surface.m_writes, FootprintWrites(c.shape, t.newX, t.newY));
@@ -221,7 +221,7 @@ TEST(FlakeLand, BottomRules) {
         flake.m_drawnY = c.drawnY;
         CRecordingSurface surface(t.surface);
 
-        EXPECT_STREQ(OutcomeName(flake.Land(surface, t.scene)), OutcomeName(c.outcome));
+        EXPECT_STREQ(OutcomeName(flake.Land<CPixelSurface>(surface, t.scene)), OutcomeName(c.outcome));
         if (c.outcome == LandingOutcome::Settled) {
             EXPECT_EQ(surface.m_writes, FootprintWrites(c.shape, c.settleX, c.settleY));
             int stamped = 0;

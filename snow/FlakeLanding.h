@@ -1,11 +1,12 @@
-#include "Flake.h"
+#pragma once
 
-namespace {
+// The landing decision of a flake, for either surface type; included by Flake.h and compiled in SurfaceOperations.cpp.
+#include "Flake.h"
 
 // The colours a landing looks at, read from the surface and tested against
 // the occupancy grid as the rules consult them.
 template <class TSurface>
-class CLandingView {
+class CFlake::CLandingView {
 public:
     CLandingView(const TSurface& dc, const CSceneBuffers& scene) : m_dc(dc), m_scene(scene) {}
 
@@ -22,17 +23,9 @@ private:
     const CSceneBuffers& m_scene;
 };
 
-// How far below the scene a flake goes before the bottom rules catch it.
-constexpr int kBelowSceneMargin = 3;
-
-}  // namespace
-
-LandingOutcome CFlake::Land(CPixelSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
-
-LandingOutcome CFlake::Land(CBitmapSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
-
 template <class TSurface>
-LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
+LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const CLandingView<TSurface> view(dc, scene);
     const int height = scene.Height();
     const int shape = m_nShape == 0 ? static_cast<int>(FlakeShape::Dot) : m_nShape;
@@ -88,16 +81,11 @@ LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
     }
     return LandingOutcome::Falling;
 }
+extern template LandingOutcome CFlake::Land(CPixelSurface&, CSceneBuffers&);
+extern template LandingOutcome CFlake::Land(CBitmapSurface&, CSceneBuffers&);
 
 template <class TSurface>
 void CFlake::Settle(TSurface& dc, CSceneBuffers& scene, int x, int y) {
     DrawShape(dc, x, y, m_nShape, scene, 1);
     m_bRespawn = 1;
-}
-
-void CFlake::Bounce(int width, int height) {
-    m_vx = m_vx * -0.5;
-    m_x = m_prevX + m_vx;
-    m_y = m_prevY + m_vy;
-    MapToPixels(width, height);
 }
