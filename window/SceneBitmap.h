@@ -8,8 +8,9 @@
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
-// into it and one blit per pass shows what changed. Owns the bitmap and the
-// context; releases both when destroyed or re-created.
+// into it, and a blit shows it on the window: the repainted area at a paint,
+// the whole picture at a tick. Owns the bitmap and the context; releases both
+// when destroyed or re-created.
 class CSceneBitmap {
 public:
     CSceneBitmap() = default;
