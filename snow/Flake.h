@@ -17,6 +17,31 @@ enum class LandingOutcome {
     Falling,  // goes on; drawn at its new place
 };
 
+// The landing rules, named for what each finds around the flake, in the order
+// in which they are tried: the first that applies decides. A rule named for a
+// shape applies to flakes of that shape only.
+enum class LandingRule {
+    // Settled where it is, on resting snow.
+    DotOnSnowBelow,             // Dot: snow right below
+    PlusOnSnowBelowArms,        // Plus: snow below both arms
+    PlusBetweenSnow,            // Plus: snow on both sides
+    BallOnSnowTwoRowsDown,      // Ball: snow 1 and 2 columns out on either side, 2 rows down
+    BallBetweenSnowOneRowDown,  // Ball: snow 2 columns out on either side, 1 row down
+    BallBetweenSnow,            // Ball: snow 2 columns out on either side, on its row
+    DotIntoSnow,                // Dot: its own new pixel is snow
+    BallOverGap,                // Ball: snow 3 rows down, and 2 columns out on either side 2 rows down
+    // Bounced: snow beside where it was drawn, on the side it drifts to, over
+    // ground (on the surface and not white) right below where it was drawn.
+    BounceOffSnowOnTheRight,    // drifting right, or not at all
+    BounceOffSnowOnTheLeft,     // drifting left
+    // The bottom edge.
+    SettleOnBottomRow,          // more than 3 rows below the scene: settled on its last row
+    RetireDrawnBelow,           // drawn more than 3 rows below the scene: retired
+    PlusAtBottomEdge,           // Plus lower than 2 rows above the bottom: settled where it is
+    BallAtBottomEdge,           // Ball lower than 4 rows above the bottom: settled where it is
+    KeepFalling,                // none of the above: Falling
+};
+
 // One snowflake. Unit coordinates: y from -1 (top row) to 1 (first row below
 // the scene), x from -0.5 (column 0) to 0.5 (column width); velocities are in
 // units per 25 ms. A record: the fields are public and the tests set them.
@@ -57,6 +82,9 @@ public:
     // erased. Defined in FlakeLanding.h.
     template <class TSurface>
     LandingOutcome Land(TSurface& dc, CSceneBuffers& scene);
+    // The rule that decides the landing, read as Land reads it; changes nothing.
+    template <class TSurface>
+    LandingRule FirstLandingRule(const TSurface& dc, const CSceneBuffers& scene) const;
 
     double m_x;                  // horizontal position, units
     double m_y;                  // vertical position, units; (-1, -1) until first placed
@@ -84,6 +112,8 @@ private:
     class CLandingView;
 
     void PlaceAboveTop(CRandomSource& random);
+    // The shape whose rules the flake lands by: code 0 lands as a Dot.
+    int LandingShape() const { return m_nShape == 0 ? static_cast<int>(FlakeShape::Dot) : m_nShape; }
     template <class TSurface>
     void Settle(TSurface& dc, CSceneBuffers& scene, int x, int y);
     void Bounce(int width, int height);

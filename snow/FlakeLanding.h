@@ -1,6 +1,7 @@
 #pragma once
 
-// The landing decision of a flake, for either surface type; included by Flake.h and compiled in SurfaceOperations.cpp.
+// The landing rules of a flake and the decision between them, for either
+// surface type; included by Flake.h and compiled in SurfaceOperations.cpp.
 #include "Flake.h"
 
 // The colours a landing looks at, read from the surface and tested against
@@ -24,65 +25,89 @@ private:
 };
 
 template <class TSurface>
-LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
+LandingRule CFlake::FirstLandingRule(const TSurface& dc, const CSceneBuffers& scene) const {
     static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const CLandingView<TSurface> view(dc, scene);
     const int height = scene.Height();
-    const int shape = m_nShape == 0 ? static_cast<int>(FlakeShape::Dot) : m_nShape;
+    const int shape = LandingShape();
     const int x = m_px;
     const int y = m_py;
 
-    // Rules 1 to 8: resting snow under or around the new place.
-    bool settles = false;
     switch (shape) {
     case FlakeShape::Dot:
-        settles = view.IsSnow(x, y + 1) || view.IsSnow(x, y);
+        if (view.IsSnow(x, y + 1)) return LandingRule::DotOnSnowBelow;
+        if (view.IsSnow(x, y)) return LandingRule::DotIntoSnow;
         break;
     case FlakeShape::Plus:
-        settles = (view.IsSnow(x - 1, y + 1) && view.IsSnow(x + 1, y + 1)) ||
-                  (view.IsSnow(x - 1, y) && view.IsSnow(x + 1, y));
+        if (view.IsSnow(x - 1, y + 1) && view.IsSnow(x + 1, y + 1)) return LandingRule::PlusOnSnowBelowArms;
+        if (view.IsSnow(x - 1, y) && view.IsSnow(x + 1, y)) return LandingRule::PlusBetweenSnow;
         break;
     case FlakeShape::Ball:
-        settles = (view.IsSnow(x - 2, y + 2) && view.IsSnow(x - 1, y + 2) && view.IsSnow(x + 1, y + 2) &&
-                   view.IsSnow(x + 2, y + 2)) ||
-                  (view.IsSnow(x - 2, y + 1) && view.IsSnow(x + 2, y + 1)) ||
-                  (view.IsSnow(x - 2, y) && view.IsSnow(x + 2, y)) ||
-                  (view.IsSnow(x, y + 3) && view.IsSnow(x - 2, y + 2) && view.IsSnow(x + 2, y + 2));
+        if (view.IsSnow(x - 2, y + 2) && view.IsSnow(x - 1, y + 2) && view.IsSnow(x + 1, y + 2) &&
+            view.IsSnow(x + 2, y + 2))
+            return LandingRule::BallOnSnowTwoRowsDown;
+        if (view.IsSnow(x - 2, y + 1) && view.IsSnow(x + 2, y + 1)) return LandingRule::BallBetweenSnowOneRowDown;
+        if (view.IsSnow(x - 2, y) && view.IsSnow(x + 2, y)) return LandingRule::BallBetweenSnow;
+        if (view.IsSnow(x, y + 3) && view.IsSnow(x - 2, y + 2) && view.IsSnow(x + 2, y + 2))
+            return LandingRule::BallOverGap;
         break;
     default:
         break;
     }
-    if (settles) {
-        Settle(dc, scene, x, y);
-        return LandingOutcome::Settled;
+
+    if (m_vx >= 0) {
+        if (view.IsSnow(m_drawnX + 1, m_drawnY) && view.IsSolidGround(m_drawnX, m_drawnY + 1))
+            return LandingRule::BounceOffSnowOnTheRight;
+    } else {
+        if (view.IsSnow(m_drawnX - 1, m_drawnY) && view.IsSolidGround(m_drawnX, m_drawnY + 1))
+            return LandingRule::BounceOffSnowOnTheLeft;
     }
 
-    // Rules 9 and 10: snow beside the old place, on the side of the drift,
-    // with ground under the old place.
-    const int side = m_vx >= 0 ? 1 : -1;
-    if (view.IsSnow(m_drawnX + side, m_drawnY) && view.IsSolidGround(m_drawnX, m_drawnY + 1)) {
+    if (y > height + kBelowSceneMargin) return LandingRule::SettleOnBottomRow;
+    if (m_drawnY > height + kBelowSceneMargin) return LandingRule::RetireDrawnBelow;
+    if (shape == FlakeShape::Plus && y > height - 2) return LandingRule::PlusAtBottomEdge;
+    if (shape == FlakeShape::Ball && y > height - 4) return LandingRule::BallAtBottomEdge;
+    return LandingRule::KeepFalling;
+}
+
+template <class TSurface>
+LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
+    const int height = scene.Height();
+    switch (FirstLandingRule(dc, scene)) {
+    case LandingRule::BounceOffSnowOnTheRight:
+    case LandingRule::BounceOffSnowOnTheLeft:
         Bounce(scene.Width(), height);
         return LandingOutcome::Bounced;
-    }
-
-    // Rules 11 to 14: the bottom edge.
-    if (y > height + kBelowSceneMargin) {
-        // The lowest row of the footprint on the scene's last row.
-        Settle(dc, scene, (m_drawnX + x) / 2, height - shape);
+    case LandingRule::SettleOnBottomRow:
+        // Halfway between the old and the new column, the lowest row of the
+        // footprint on the scene's last row.
+        Settle(dc, scene, (m_drawnX + m_px) / 2, height - LandingShape());
         return LandingOutcome::Settled;
-    }
-    if (m_drawnY > height + kBelowSceneMargin) {
+    case LandingRule::RetireDrawnBelow:
         m_bRespawn = 1;
         return LandingOutcome::Retired;
+    case LandingRule::KeepFalling:
+        return LandingOutcome::Falling;
+    case LandingRule::DotOnSnowBelow:
+    case LandingRule::PlusOnSnowBelowArms:
+    case LandingRule::PlusBetweenSnow:
+    case LandingRule::BallOnSnowTwoRowsDown:
+    case LandingRule::BallBetweenSnowOneRowDown:
+    case LandingRule::BallBetweenSnow:
+    case LandingRule::DotIntoSnow:
+    case LandingRule::BallOverGap:
+    case LandingRule::PlusAtBottomEdge:
+    case LandingRule::BallAtBottomEdge:
+        break;
     }
-    if ((shape == FlakeShape::Plus && y > height - 2) || (shape == FlakeShape::Ball && y > height - 4)) {
-        Settle(dc, scene, x, y);
-        return LandingOutcome::Settled;
-    }
-    return LandingOutcome::Falling;
+    Settle(dc, scene, m_px, m_py);
+    return LandingOutcome::Settled;
 }
 extern template LandingOutcome CFlake::Land(CPixelSurface&, CSceneBuffers&);
 extern template LandingOutcome CFlake::Land(CBitmapSurface&, CSceneBuffers&);
+extern template LandingRule CFlake::FirstLandingRule(const CPixelSurface&, const CSceneBuffers&) const;
+extern template LandingRule CFlake::FirstLandingRule(const CBitmapSurface&, const CSceneBuffers&) const;
 
 template <class TSurface>
 void CFlake::Settle(TSurface& dc, CSceneBuffers& scene, int x, int y) {

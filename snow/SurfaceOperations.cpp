@@ -21,6 +21,8 @@ template void CFlake::Step(CBitmapSurface&, CSceneBuffers&, CRandomSource&);
 
 template LandingOutcome CFlake::Land(CPixelSurface&, CSceneBuffers&);
 template LandingOutcome CFlake::Land(CBitmapSurface&, CSceneBuffers&);
+template LandingRule CFlake::FirstLandingRule(const CPixelSurface&, const CSceneBuffers&) const;
+template LandingRule CFlake::FirstLandingRule(const CBitmapSurface&, const CSceneBuffers&) const;
 
 template void StepFlakes(CFlake*, int, CPixelSurface&, CSceneBuffers&, CRandomSource&);
 template void StepFlakes(CFlake*, int, CBitmapSurface&, CSceneBuffers&, CRandomSource&);
