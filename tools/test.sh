@@ -91,7 +91,11 @@ step() {
     rm -f "$log"
     local note=
     if [ -z "$passed" ]; then
-        if [ "$status" -eq 0 ]; then passed=1 failed=0; else passed=0 failed=1; fi
+        if [ "$status" -eq 0 ]; then
+            passed=1 failed=0
+        else
+            passed=0 failed=1 note=" (exit code $status)"
+        fi
     elif [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
         # Counted tests all passed, but something else failed (a build, a
         # configure, a test that never ran).
