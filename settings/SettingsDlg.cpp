@@ -90,15 +90,15 @@ void CSettingsDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (pScrollBar) {
         int nValue = pScrollBar->GetScrollPos();
         switch (nSBCode) {
-            case SB_LINELEFT: nValue -= 1; break;
-            case SB_LINERIGHT: nValue += 1; break;
-            case SB_PAGELEFT: nValue -= kPageStep; break;
-            case SB_PAGERIGHT: nValue += kPageStep; break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
-            case SB_LEFT: nValue = kLowestStep; break;
-            case SB_RIGHT: nValue = kHighestStep; break;
-            default: break;
+        case SB_LINELEFT: nValue -= 1; break;
+        case SB_LINERIGHT: nValue += 1; break;
+        case SB_PAGELEFT: nValue -= kPageStep; break;
+        case SB_PAGERIGHT: nValue += kPageStep; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
+        case SB_LEFT: nValue = kLowestStep; break;
+        case SB_RIGHT: nValue = kHighestStep; break;
+        default: break;
         }
         if (nValue < kLowestStep) nValue = kLowestStep;
         if (nValue > kHighestStep) nValue = kHighestStep;

@@ -10,10 +10,10 @@ usage() {
     cat <<'USAGE'
 usage: tools/test.sh [--display-own] [--help]
 
-Runs every test: the native build, the native build
+Runs every test: the formatting check, the native build, the native build
 with AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit Windows
-build under Wine; then one summary line per step and, alone on the last line,
-"N passed, N failed" for the whole run. The exit code is non-zero when
+build under Wine. Then one summary line per step and, alone on the last
+line, "N passed, N failed" for the whole run. The exit code is non-zero when
 anything failed.
 
 The Wine tests open real windows. They run on a private virtual display
@@ -107,6 +107,7 @@ step() {
     summary+=("$(printf '%-16s %s passed, %s failed%s' "$name:" "$passed" "$failed" "$note")")
 }
 
+step format tools/check-format.sh
 for preset in native native-sanitize win32; do
     step "$preset" cmake --workflow --preset "$preset"
 done

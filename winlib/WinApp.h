@@ -45,8 +45,8 @@ public:
     // no help file, so there is nothing to open.
     void OnHelp();
 
-    HINSTANCE m_hInstance;   // the program's module
-    CWnd* m_pMainWnd;        // the window whose end ends the program; may be null
+    HINSTANCE m_hInstance;  // the program's module
+    CWnd* m_pMainWnd;       // the window whose end ends the program; may be null
 
 private:
     std::wstring m_strAppName;
