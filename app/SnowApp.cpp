@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "config/SettingsTable.h"
 #include "settings/SettingsDlg.h"
-#include "settings/SettingsTable.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/SnowWnd.h"
 

@@ -16,7 +16,7 @@ case "${1:-}" in
     ;;
 esac
 
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
 if [ $fix -eq 1 ]; then
     "$clang_format" -i -- "${files[@]}"
     exit 0

@@ -8,8 +8,8 @@
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
-// into it and one blit per pass shows what changed. Owns the bitmap and the
-// context; releases both when destroyed or re-created.
+// into it; a paint blits the area it repaints, a timer tick the whole picture.
+// Owns the bitmap and the context; releases both when destroyed or re-created.
 class CSceneBitmap {
 public:
     CSceneBitmap() = default;

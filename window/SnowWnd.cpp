@@ -3,8 +3,8 @@
 #include <ctime>
 #include <new>
 
+#include "config/SettingsTable.h"
 #include "res/Resource.h"
-#include "settings/SettingsTable.h"
 #include "snow/FlakeBudget.h"
 #include "snow/SnowPass.h"
 #include "winlib/Dc.h"

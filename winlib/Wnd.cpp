@@ -34,6 +34,22 @@ struct CurrentMessage {
 };
 CurrentMessage g_currentMessage = {0, 0, 0};
 
+// Called inside the catch of the window procedure.
+LRESULT ProcessException(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    try {
+        if (CWinApp* pApp = AfxGetApp()) return pApp->ProcessWndProcException(msg);
+        AfxTraceWndProcException(msg);
+    } catch (...) {
+        AfxTraceWndProcException(msg);  // what the application's handler let out
+    }
+    return 0;
+}
+
 const wchar_t* DefaultClassName() {
     return AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW));
 }
@@ -128,11 +144,12 @@ LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     const CurrentMessage outer = g_currentMessage;
     g_currentMessage = {message, wParam, lParam};
     LRESULT result = 0;
-    // No exception may unwind through the platform's frames.
+    // No exception may unwind through the platform's frames: the application
+    // hears of it and gives the message's result.
     try {
         result = pWnd->WindowProc(message, wParam, lParam);
     } catch (...) {
-        result = 0;
+        result = ProcessException(hWnd, message, wParam, lParam);
     }
     g_currentMessage = outer;
     if (message == WM_NCDESTROY) pWnd->OnFinalMessage();  // the object may be gone now

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "settings/SettingsTable.h"
+#include "config/SettingsTable.h"
 #include "snow/BitmapSurface.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/SnowWnd.h"

@@ -174,6 +174,7 @@ TEST_F(SaverTest, SettingsDialogOpensUnownedWithThePreviewOverItsPlace) {
 
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(saver.WaitForExit(kExitWait)) << "still running after Cancel";
+        EXPECT_EQ(0u, saver.ExitCode());
     }
 }
 
@@ -266,6 +267,7 @@ TEST_F(SaverTest, OnlyOkStoresWhatTheControlsShow) {
         SetShownValues(hDlg, kChanged);
         PostMessageW(hDlg, c.message, c.wParam, c.lParam);
         ASSERT_TRUE(saver.WaitForExit(kExitWait)) << "still running";
+        EXPECT_EQ(0u, saver.ExitCode());
         ExpectStored(kSaverApp, c.stores ? kChanged : kNothingStored);
     }
 }
@@ -375,6 +377,7 @@ TEST_F(SaverTest, ArgumentsThatAskForNoWindowEndAtOnceWithoutOne) {
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
         EXPECT_TRUE(saver.WaitForExit(kQuietWait)) << "still running after " << kQuietWait << " ms";
+        EXPECT_EQ(0u, saver.ExitCode());
         EXPECT_TRUE(saver.SeenWindows().empty()) << "made windows:" << Narrow(saver.SeenClasses());
     }
 }

@@ -53,6 +53,14 @@ struct Settings {
     int nSpeed, nBlank, nStarSpeed, nStarNumber;
 };
 
+// The saver's application object, counting the Help commands that reach it.
+class CHelpCountingApp : public CSnowApp {
+public:
+    void OnHelp() override { ++m_nHelp; }
+
+    int m_nHelp = 0;
+};
+
 // The saver's application object, with its settings under this test program's name.
 class SettingsRunnerTest : public testing::Test {
 protected:
@@ -112,7 +120,7 @@ protected:
         return PumpMessages().bQuit;
     }
 
-    CSnowApp m_app;
+    CHelpCountingApp m_app;
 };
 
 Settings Shown(HWND hDlg) {
@@ -161,7 +169,8 @@ TEST_F(SettingsRunnerTest, StoredValuesAreBroughtIntoRangeByTheControlsAndStored
                                         << " " << c.stored.nStarNumber);
         ClearProfile();
         Store(c.stored);
-        Settings shown = {};
+        // No control shows -1: a dialog that never opened cannot pass for one that shows 0.
+        Settings shown = {-1, -1, -1, -1};
         RunDialog([&](HWND hDlg) {
             shown = Shown(hDlg);
             PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
@@ -208,15 +217,19 @@ TEST_F(SettingsRunnerTest, EveryOtherEndStoresNothing) {
     }
 }
 
+// The dialog passes the command on to the application's map, whose entry
+// calls OnHelp.
 TEST_F(SettingsRunnerTest, TheHelpCommandReachesTheApplication) {
-    LRESULT result = 0;
-    bool bTaken = false;
+    LRESULT result = -1;
+    int nHelpBefore = -1, nHelpAfter = -1;
     RunDialog([&](HWND hDlg) {
+        nHelpBefore = m_app.m_nHelp;
         result = SendMessageW(hDlg, WM_COMMAND, ID_HELP, 0);
-        bTaken = m_app.DispatchByMap(WM_COMMAND, ID_HELP, 0, result);
+        nHelpAfter = m_app.m_nHelp;
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_TRUE(bTaken);
+    EXPECT_EQ(0, nHelpBefore);
+    EXPECT_EQ(1, nHelpAfter);
     EXPECT_EQ(0, result);
 }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/SettingsTable.h"
 #include "res/Resource.h"
 #include "settings/SettingsDlg.h"
-#include "settings/SettingsTable.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {

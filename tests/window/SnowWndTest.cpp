@@ -323,8 +323,10 @@ TEST_F(SnowWndLifetimeTest, SetResolutionRepaintsOnlyOnAChange) {
     struct ResolutionCase {
         int value;
         bool repaints;
+        int resolution;  // what the window keeps
     };
-    const ResolutionCase kCases[] = {{1, true}, {1, false}, {0, false}, {-5, false}, {4, true}, {4, false}, {-1, true}};
+    const ResolutionCase kCases[] = {{1, true, 1}, {1, false, 1}, {0, false, 1}, {-5, false, 1},
+                                     {4, true, 4}, {4, false, 4}, {-1, true, 1}};
     CSnowWnd wnd(FALSE);
     ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
     wnd.UpdateWindow();
@@ -338,7 +340,7 @@ TEST_F(SnowWndLifetimeTest, SetResolutionRepaintsOnlyOnAChange) {
             EXPECT_GT(wnd.ActiveFlakes(), before);
         else
             EXPECT_EQ(before, wnd.ActiveFlakes());
-        EXPECT_EQ(c.value < 1 ? 1 : c.value, wnd.Resolution());
+        EXPECT_EQ(c.resolution, wnd.Resolution());
     }
 }
 
