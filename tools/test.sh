@@ -107,6 +107,7 @@ step() {
     summary+=("$(printf '%-16s %s passed, %s failed%s' "$name:" "$passed" "$failed" "$note")")
 }
 
+# The steps of the run, in order; a further check is one more line here.
 step format tools/check-format.sh
 for preset in native native-sanitize win32; do
     step "$preset" cmake --workflow --preset "$preset"
