@@ -36,8 +36,8 @@ private:
 
     HDC m_hMemDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;   // what the memory context held before
-    std::uint32_t* m_pBits = nullptr; // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
+    HGDIOBJ m_hOldBitmap = nullptr;    // what the memory context held before
+    std::uint32_t* m_pBits = nullptr;  // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -260,8 +260,7 @@ TEST_F(SnowWndTimerTest, OnlyTimerOneMovesAndOnlyTheActiveFlakes) {
     ticks.m_dwNow = 7000;
     const double firstY = wnd.Flakes()[0].m_y;
     wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
-    for (int i = 0; i < wnd.Capacity(); ++i)
-        ASSERT_EQ(i < 300 ? 7000u : kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
+    for (int i = 0; i < wnd.Capacity(); ++i) ASSERT_EQ(i < 300 ? 7000u : kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
     ticks.m_dwNow = 7100;
     wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
     EXPECT_GT(wnd.Flakes()[0].m_y, firstY);
