@@ -32,14 +32,14 @@ enum class LandingRule {
     BallOverGap,                // Ball: snow 3 rows down, and 2 columns out on either side 2 rows down
     // Bounced: snow beside where it was drawn, on the side it drifts to, over
     // ground (on the surface and not white) right below where it was drawn.
-    BounceOffSnowOnTheRight,    // drifting right, or not at all
-    BounceOffSnowOnTheLeft,     // drifting left
+    BounceOffSnowOnTheRight,  // drifting right, or not at all
+    BounceOffSnowOnTheLeft,   // drifting left
     // The bottom edge.
-    SettleOnBottomRow,          // more than 3 rows below the scene: settled on its last row
-    RetireDrawnBelow,           // drawn more than 3 rows below the scene: retired
-    PlusAtBottomEdge,           // Plus lower than 2 rows above the bottom: settled where it is
-    BallAtBottomEdge,           // Ball lower than 4 rows above the bottom: settled where it is
-    KeepFalling,                // none of the above: Falling
+    SettleOnBottomRow,  // more than 3 rows below the scene: settled on its last row
+    RetireDrawnBelow,   // drawn more than 3 rows below the scene: retired
+    PlusAtBottomEdge,   // Plus lower than 2 rows above the bottom: settled where it is
+    BallAtBottomEdge,   // Ball lower than 4 rows above the bottom: settled where it is
+    KeepFalling,        // none of the above: Falling
 };
 
 // One snowflake. Unit coordinates: y from -1 (top row) to 1 (first row below
@@ -140,5 +140,5 @@ void CFlake::DrawShape(TSurface& dc, int x, int y, int shape, CSceneBuffers& sce
 extern template void CFlake::DrawShape(CPixelSurface&, int, int, int, CSceneBuffers&, int);
 extern template void CFlake::DrawShape(CBitmapSurface&, int, int, int, CSceneBuffers&, int);
 
-#include "FlakeStep.h"
 #include "FlakeLanding.h"
+#include "FlakeStep.h"

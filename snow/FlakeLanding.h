@@ -51,8 +51,7 @@ LandingRule CFlake::FirstLandingRule(const TSurface& dc, const CSceneBuffers& sc
         if (view.IsSnow(x, y + 3) && view.IsSnow(x - 2, y + 2) && view.IsSnow(x + 2, y + 2))
             return LandingRule::BallOverGap;
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (m_vx >= 0) {
@@ -76,19 +75,14 @@ LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
     const int height = scene.Height();
     switch (FirstLandingRule(dc, scene)) {
     case LandingRule::BounceOffSnowOnTheRight:
-    case LandingRule::BounceOffSnowOnTheLeft:
-        Bounce(scene.Width(), height);
-        return LandingOutcome::Bounced;
+    case LandingRule::BounceOffSnowOnTheLeft: Bounce(scene.Width(), height); return LandingOutcome::Bounced;
     case LandingRule::SettleOnBottomRow:
         // Halfway between the old and the new column, the lowest row of the
         // footprint on the scene's last row.
         Settle(dc, scene, (m_drawnX + m_px) / 2, height - LandingShape());
         return LandingOutcome::Settled;
-    case LandingRule::RetireDrawnBelow:
-        m_bRespawn = 1;
-        return LandingOutcome::Retired;
-    case LandingRule::KeepFalling:
-        return LandingOutcome::Falling;
+    case LandingRule::RetireDrawnBelow: m_bRespawn = 1; return LandingOutcome::Retired;
+    case LandingRule::KeepFalling: return LandingOutcome::Falling;
     case LandingRule::DotOnSnowBelow:
     case LandingRule::PlusOnSnowBelowArms:
     case LandingRule::PlusBetweenSnow:
@@ -98,8 +92,7 @@ LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
     case LandingRule::DotIntoSnow:
     case LandingRule::BallOverGap:
     case LandingRule::PlusAtBottomEdge:
-    case LandingRule::BallAtBottomEdge:
-        break;
+    case LandingRule::BallAtBottomEdge: break;
     }
     Settle(dc, scene, m_px, m_py);
     return LandingOutcome::Settled;

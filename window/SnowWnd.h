@@ -82,20 +82,20 @@ private:
     // draw through the device context.
     bool DrawsOnPicture(const RECT& client) const { return !m_bDirectDrawing && PictureFits(client); }
 
-    int m_nFlakes;                  // active flakes, the first m_nFlakes of the array; 0 until the first paint
-    std::vector<CFlake> m_flakes;   // the flake array; its length is the capacity, fixed at construction
-    BOOL m_bBlankScreen;            // "Blankscr" as read at construction
-    int m_nResolution;              // "Resolution" as read at construction, at least 1
-    BOOL m_bSceneCaptured;          // 1 once a paint has filled the scene buffers
-    CSceneBuffers m_scene;          // background snapshot and occupancy grid; empty until the first paint,
-                                    // then of the client's size
-    BOOL m_bAutoDelete;             // 1: deletes itself after its platform window is gone
+    int m_nFlakes;                 // active flakes, the first m_nFlakes of the array; 0 until the first paint
+    std::vector<CFlake> m_flakes;  // the flake array; its length is the capacity, fixed at construction
+    BOOL m_bBlankScreen;           // "Blankscr" as read at construction
+    int m_nResolution;             // "Resolution" as read at construction, at least 1
+    BOOL m_bSceneCaptured;         // 1 once a paint has filled the scene buffers
+    CSceneBuffers m_scene;         // background snapshot and occupancy grid; empty until the first paint,
+                                   // then of the client's size
+    BOOL m_bAutoDelete;            // 1: deletes itself after its platform window is gone
 
-    CSceneBitmap m_bitmap;          // what the window shows, kept in memory
-    BOOL m_bDirectDrawing;          // 1: the picture is not used, pixels go through the device context
+    CSceneBitmap m_bitmap;  // what the window shows, kept in memory
+    BOOL m_bDirectDrawing;  // 1: the picture is not used, pixels go through the device context
     CRuntimeRandom m_random;
     CSystemTicks m_systemTicks;
-    CTickSource* m_pTicks;          // not owned; &m_systemTicks unless set
+    CTickSource* m_pTicks;  // not owned; &m_systemTicks unless set
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };

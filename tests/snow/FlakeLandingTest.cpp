@@ -76,6 +76,7 @@ struct LandingCase {
     LandingOutcome outcome;  // a settle is at the new centre
 };
 
+// clang-format off
 const LandingCase kLandingCases[] = {
     {"DotOnSnowBelow: Dot above snow", FlakeShape::Dot, 0.0,
      {".......", "...o...", "...#...", "......."}, LandingRule::DotOnSnowBelow, LandingOutcome::Settled},
@@ -139,6 +140,7 @@ const LandingCase kLandingCases[] = {
     {"bouncing goes before the bottom rules", FlakeShape::Plus, 0.0001,
      {".......", "..d#...", ".......", "....o.."}, LandingRule::BounceOffSnowOnTheRight, LandingOutcome::Bounced},
 };
+// clang-format on
 
 TEST(FlakeLand, RulesInOrder) {
     for (const LandingCase& c : kLandingCases) {
@@ -223,24 +225,32 @@ TEST(FlakeLand, BottomRules) {
     const BottomCase kCases[] = {
         {"SettleOnBottomRow: a Dot far below settles on the last row, halfway", FlakeShape::Dot, 100, 602, 104, 604,
          LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 102, 599},
-        {"SettleOnBottomRow: nothing drawn counts as column -10", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 30, 605,
-         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 10, 599},
+        {"SettleOnBottomRow: nothing drawn counts as column -10", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 30,
+         605, LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 10, 599},
         {"SettleOnBottomRow: the halving truncates toward zero", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 3, 605,
          LandingRule::SettleOnBottomRow, LandingOutcome::Settled, -3, 599},
         {"SettleOnBottomRow: a Plus rests its lowest row on the last row", FlakeShape::Plus, 50, 590, 52, 604,
          LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 51, 598},
-        {"SettleOnBottomRow: so does a Ball", FlakeShape::Ball, 50, 590, 52, 604, LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 51, 597},
-        {"SettleOnBottomRow goes before RetireDrawnBelow", FlakeShape::Dot, 50, 604, 50, 604, LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 50, 599},
+        {"SettleOnBottomRow: so does a Ball", FlakeShape::Ball, 50, 590, 52, 604, LandingRule::SettleOnBottomRow,
+         LandingOutcome::Settled, 51, 597},
+        {"SettleOnBottomRow goes before RetireDrawnBelow", FlakeShape::Dot, 50, 604, 50, 604,
+         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 50, 599},
         {"RetireDrawnBelow: drawn more than three rows below is retired", FlakeShape::Plus, 50, 604, 50, 602,
          LandingRule::RetireDrawnBelow, LandingOutcome::Retired, 0, 0},
-        {"RetireDrawnBelow applies to a Dot too", FlakeShape::Dot, 50, 604, 50, 602, LandingRule::RetireDrawnBelow, LandingOutcome::Retired, 0, 0},
-        {"a Dot falls on below the scene", FlakeShape::Dot, 50, 602, 50, 603, LandingRule::KeepFalling, LandingOutcome::Falling, 0, 0},
-        {"PlusAtBottomEdge: a Plus at 598 keeps falling", FlakeShape::Plus, 50, 597, 50, 598, LandingRule::KeepFalling, LandingOutcome::Falling, 0, 0},
-        {"PlusAtBottomEdge: a Plus at 599 settles there", FlakeShape::Plus, 50, 598, 50, 599, LandingRule::PlusAtBottomEdge, LandingOutcome::Settled, 50, 599},
+        {"RetireDrawnBelow applies to a Dot too", FlakeShape::Dot, 50, 604, 50, 602, LandingRule::RetireDrawnBelow,
+         LandingOutcome::Retired, 0, 0},
+        {"a Dot falls on below the scene", FlakeShape::Dot, 50, 602, 50, 603, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"PlusAtBottomEdge: a Plus at 598 keeps falling", FlakeShape::Plus, 50, 597, 50, 598, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"PlusAtBottomEdge: a Plus at 599 settles there", FlakeShape::Plus, 50, 598, 50, 599,
+         LandingRule::PlusAtBottomEdge, LandingOutcome::Settled, 50, 599},
         {"PlusAtBottomEdge: a Plus at 601 settles below the scene", FlakeShape::Plus, 50, 600, 50, 601,
          LandingRule::PlusAtBottomEdge, LandingOutcome::Settled, 50, 601},
-        {"BallAtBottomEdge: a Ball at 596 keeps falling", FlakeShape::Ball, 50, 595, 50, 596, LandingRule::KeepFalling, LandingOutcome::Falling, 0, 0},
-        {"BallAtBottomEdge: a Ball at 597 settles there", FlakeShape::Ball, 50, 596, 50, 597, LandingRule::BallAtBottomEdge, LandingOutcome::Settled, 50, 597},
+        {"BallAtBottomEdge: a Ball at 596 keeps falling", FlakeShape::Ball, 50, 595, 50, 596, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"BallAtBottomEdge: a Ball at 597 settles there", FlakeShape::Ball, 50, 596, 50, 597,
+         LandingRule::BallAtBottomEdge, LandingOutcome::Settled, 50, 597},
     };
     for (const BottomCase& c : kCases) {
         SCOPED_TRACE(c.name);
