@@ -37,6 +37,7 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
+    // Its pixels lie in memory: the snow reads them in bulk and prefetches them.
     static constexpr bool kPixelsInMemory = true;
     // Row y as `count` colours from column 0 on, in bulk: what GetPixel gives
     // for each, kInvalidPixel outside the clip.
