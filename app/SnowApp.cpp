@@ -22,15 +22,10 @@ BOOL CSnowApp::InitInstance() {
         return FALSE;
     }
     switch (ParseMode(__argv[1])) {
-        case SaverMode::Configure:
-            RunSettingsDialog();
-            return FALSE;
-        case SaverMode::Preview:
-            return StartPreview(__argc > 2 ? __argv[2] : nullptr);
-        case SaverMode::FullScreen:
-            return StartFullScreen();
-        case SaverMode::None:
-            break;
+    case SaverMode::Configure: RunSettingsDialog(); return FALSE;
+    case SaverMode::Preview: return StartPreview(__argc > 2 ? __argv[2] : nullptr);
+    case SaverMode::FullScreen: return StartFullScreen();
+    case SaverMode::None: break;
     }
     return FALSE;
 }
@@ -39,17 +34,13 @@ SaverMode CSnowApp::ParseMode(const char* arg) {
     if (!arg) return SaverMode::None;
     if (*arg == '-' || *arg == '/') ++arg;
     switch (*arg) {
-        case 'C':
-        case 'c':
-            return SaverMode::Configure;
-        case 'P':
-        case 'p':
-            return SaverMode::Preview;
-        case 'S':
-        case 's':
-            return SaverMode::FullScreen;
-        default:
-            return SaverMode::None;
+    case 'C':
+    case 'c': return SaverMode::Configure;
+    case 'P':
+    case 'p': return SaverMode::Preview;
+    case 'S':
+    case 's': return SaverMode::FullScreen;
+    default: return SaverMode::None;
     }
 }
 

@@ -90,15 +90,15 @@ void CSettingsDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (pScrollBar) {
         int nValue = pScrollBar->GetScrollPos();
         switch (nSBCode) {
-            case SB_LINELEFT: nValue -= 1; break;
-            case SB_LINERIGHT: nValue += 1; break;
-            case SB_PAGELEFT: nValue -= kPageStep; break;
-            case SB_PAGERIGHT: nValue += kPageStep; break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
-            case SB_LEFT: nValue = kLowestPosition; break;
-            case SB_RIGHT: nValue = kHighestPosition; break;
-            default: break;
+        case SB_LINELEFT: nValue -= 1; break;
+        case SB_LINERIGHT: nValue += 1; break;
+        case SB_PAGELEFT: nValue -= kPageStep; break;
+        case SB_PAGERIGHT: nValue += kPageStep; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
+        case SB_LEFT: nValue = kLowestPosition; break;
+        case SB_RIGHT: nValue = kHighestPosition; break;
+        default: break;
         }
         if (nValue < kLowestPosition) nValue = kLowestPosition;
         if (nValue > kHighestPosition) nValue = kHighestPosition;

@@ -19,7 +19,8 @@ void CChangedCells::MarkRect(int left, int top, int right, int bottom) {
     if (left >= right || top >= bottom) return;
     for (int row = top >> kCellShiftY; row <= (bottom - 1) >> kCellShiftY; ++row)
         std::fill(m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns + (left >> kCellShiftX),
-                  m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns + ((right - 1) >> kCellShiftX) + 1, true);
+                  m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns + ((right - 1) >> kCellShiftX) + 1,
+                  true);
 }
 
 void CChangedCells::Clear() {
@@ -28,7 +29,7 @@ void CChangedCells::Clear() {
 
 void CChangedCells::Gather(std::vector<PixelRect>& rects) {
     rects.clear();
-    long long cost = 0;  // pixels copied plus the rectangles' own cost
+    long long cost = 0;            // pixels copied plus the rectangles' own cost
     std::size_t previousBand = 0;  // where the rectangles ending at the band above begin
     for (int row = 0; row < m_nRows; ++row) {
         bool* cells = m_cells.get() + static_cast<std::ptrdiff_t>(row) * m_nColumns;

@@ -32,7 +32,8 @@ public:
 
     // (x, y) must lie in the picture.
     void Mark(int x, int y) {
-        m_cells[static_cast<std::size_t>(y >> kCellShiftY) * m_nColumns + static_cast<std::size_t>(x >> kCellShiftX)] = true;
+        m_cells[static_cast<std::size_t>(y >> kCellShiftY) * m_nColumns + static_cast<std::size_t>(x >> kCellShiftX)] =
+            true;
     }
     // The part of [left, right) x [top, bottom) that lies in the picture.
     void MarkRect(int left, int top, int right, int bottom);
@@ -49,10 +50,10 @@ public:
     int Height() const { return m_nHeight; }
 
 private:
-    int m_nWidth = 0;                   // pixels
-    int m_nHeight = 0;                  // pixels
-    int m_nColumns = 0;                 // cells across
-    int m_nRows = 0;                    // bands of cells down
+    int m_nWidth = 0;    // pixels
+    int m_nHeight = 0;   // pixels
+    int m_nColumns = 0;  // cells across
+    int m_nRows = 0;     // bands of cells down
     // m_nColumns x m_nRows, true where changed. Not bytes: a store of a byte
     // may alias anything, and the compiler would reload the surface's fields
     // after every pixel written.

@@ -7,6 +7,8 @@ constexpr FootprintCell kDotCells[] = {{0, 0}};
 constexpr FootprintCell kPlusCanonical[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, 0}};
 constexpr FootprintCell kPlusRows[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
 
+// The Ball's cells, one line of the shape to a line.
+// clang-format off
 constexpr FootprintCell kBallCanonical[] = {
     {-2, -1}, {-2, 0}, {-2, 1},
     {-1, -2}, {-1, -1}, {-1, 0}, {-1, 1}, {-1, 2},
@@ -21,21 +23,11 @@ constexpr FootprintCell kBallRows[] = {
     {-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 1},
     {-1, 2}, {0, 2}, {1, 2},
 };
+// clang-format on
 
 template <int N>
 constexpr FlakeFootprint Footprint(const FootprintCell (&cells)[N]) {
     return {cells, N};
-}
-
-// Through TSurface's own pixel calls, inline where it is a final type.
-template <class TSurface>
-void RestoreFootprintOn(TSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    const FlakeFootprint footprint = RowOrderFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i) {
-        const int cx = x + footprint.cells[i].dx;
-        const int cy = y + footprint.cells[i].dy;
-        if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
-    }
 }
 
 }  // namespace
@@ -62,20 +54,10 @@ FlakeFootprint RowOrderFootprint(int shape) {
 
 void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+    for (int i = 0; i < footprint.count; ++i) scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
 }
 
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-}
-
-void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    RestoreFootprintOn(dc, scene, x, y, shape);
-}
-
-void RestoreFootprint(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    RestoreFootprintOn(dc, scene, x, y, shape);
+    for (int i = 0; i < footprint.count; ++i) scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
 }

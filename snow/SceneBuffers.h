@@ -47,7 +47,9 @@ public:
     bool IsRestingSnow(PixelColor c, int x, int y) const { return c == kSnowWhite && Occupancy(x, y) == 0; }
 
     // kInvalidPixel outside the scene.
-    PixelColor Background(int x, int y) const { return InScene(x, y) ? m_pCells[SceneIndex(x, y)].background : kInvalidPixel; }
+    PixelColor Background(int x, int y) const {
+        return InScene(x, y) ? m_pCells[SceneIndex(x, y)].background : kInvalidPixel;
+    }
     // Ignored outside the scene.
     void SetBackground(int x, int y, PixelColor c) {
         if (InScene(x, y)) m_pCells[SceneIndex(x, y)].background = c;
@@ -68,7 +70,7 @@ private:
         std::int32_t occupancy;  // never negative
     };
 
-    int m_nWidth = 0;                         // pixels
-    int m_nHeight = 0;                        // pixels
-    std::unique_ptr<SceneCell[]> m_pCells;    // width x height cells; null for an empty scene
+    int m_nWidth = 0;                       // pixels
+    int m_nHeight = 0;                      // pixels
+    std::unique_ptr<SceneCell[]> m_pCells;  // width x height cells; null for an empty scene
 };

@@ -23,8 +23,9 @@ bool CSceneBitmap::Create(int nWidth, int nHeight) {
     m_nHeight = nHeight;
     m_changes.Create(nWidth, nHeight);
     // The most rectangles a gather gives, one per cell, so a present never allocates.
-    const std::size_t cells = static_cast<std::size_t>((nWidth + CChangedCells::kCellWidth - 1) / CChangedCells::kCellWidth) *
-                              static_cast<std::size_t>((nHeight + CChangedCells::kCellHeight - 1) / CChangedCells::kCellHeight);
+    const std::size_t cells =
+        static_cast<std::size_t>((nWidth + CChangedCells::kCellWidth - 1) / CChangedCells::kCellWidth) *
+        static_cast<std::size_t>((nHeight + CChangedCells::kCellHeight - 1) / CChangedCells::kCellHeight);
     m_rects.reserve(cells);
     return true;
 }
@@ -46,8 +47,8 @@ void CSceneBitmap::CaptureScreen(int x, int y) {
 
 void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {
     if (!IsValid()) return;
-    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left,
-           rect.top, SRCCOPY);
+    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left, rect.top,
+           SRCCOPY);
 }
 
 void CSceneBitmap::PresentChanges(HDC hTarget) {

@@ -51,11 +51,11 @@ private:
 
     HDC m_hMemDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;   // what the memory context held before
-    std::uint32_t* m_pBits = nullptr; // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
+    HGDIOBJ m_hOldBitmap = nullptr;    // what the memory context held before
+    std::uint32_t* m_pBits = nullptr;  // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
     int m_nWidth = 0;
     int m_nHeight = 0;
-    CChangedCells m_changes;        // what has been written and not shown yet
-    std::vector<PixelRect> m_rects; // the last present's rectangles; room for the most there can be
+    CChangedCells m_changes;         // what has been written and not shown yet
+    std::vector<PixelRect> m_rects;  // the last present's rectangles; room for the most there can be
     long long m_nLastPixels = 0;
 };

@@ -76,8 +76,8 @@ int CWinApp::GetProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry, i
     const std::wstring path = SectionKeyPath(pszSection);
     if (path.empty()) return nDefault;
     HKEY hKey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, &hKey, nullptr) != ERROR_SUCCESS)
         return nDefault;
     DWORD type = REG_NONE;
     DWORD value = 0;
@@ -93,8 +93,8 @@ BOOL CWinApp::WriteProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry
     const std::wstring path = SectionKeyPath(pszSection);
     if (path.empty()) return FALSE;
     HKEY hKey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                        nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey,
+                        nullptr) != ERROR_SUCCESS)
         return FALSE;
     const DWORD value = static_cast<DWORD>(nValue);
     const LONG result =

@@ -53,8 +53,8 @@ public:
     // help overrides it. This one opens nothing: there is no help file.
     virtual void OnHelp();
 
-    HINSTANCE m_hInstance;   // the program's module
-    CWnd* m_pMainWnd;        // the window whose end ends the program; may be null
+    HINSTANCE m_hInstance;  // the program's module
+    CWnd* m_pMainWnd;       // the window whose end ends the program; may be null
 
 private:
     int m_nQuitCode;  // wParam of the WM_QUIT that ended Run's loop; 0 until then

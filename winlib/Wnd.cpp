@@ -20,8 +20,8 @@ std::map<HWND, CWnd*>& BoundWindows() {
 // which for a top-level window comes before WM_NCCREATE.
 struct CreationRecord {
     CWnd* pWnd;
-    bool bFinalMessageSeen;   // the window was destroyed during its creation
-    CreationRecord* pOuter;   // a creation that this one runs inside
+    bool bFinalMessageSeen;  // the window was destroyed during its creation
+    CreationRecord* pOuter;  // a creation that this one runs inside
 };
 CreationRecord* g_pCreating = nullptr;
 
@@ -67,8 +67,8 @@ CWnd::~CWnd() {
 
 void CWnd::PostNcDestroy() {}
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle,
-                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle, int x,
+                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
     if (!pszClassName) pszClassName = DefaultClassName();
     CreationRecord record{this, false, g_pCreating};
     g_pCreating = &record;
@@ -93,8 +93,8 @@ BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (m_hWnd || !IsWindow(hWnd) || FromHandlePermanent(hWnd)) return FALSE;
     Attach(hWnd);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
     return TRUE;
 }
 
@@ -240,8 +240,8 @@ const wchar_t* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
     // Names live as long as the process; a set never moves its elements.
     static std::set<std::wstring> names;
     wchar_t name[96];
-    std::swprintf(name, sizeof name / sizeof name[0], L"winlib:%x:%p:%p:%p", nClassStyle,
-                  static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    std::swprintf(name, sizeof name / sizeof name[0], L"winlib:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+                  static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
     const auto inserted = names.insert(name);
     if (inserted.second) {
         WNDCLASSW wc = {};

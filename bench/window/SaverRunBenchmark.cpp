@@ -79,10 +79,10 @@ public:
         if (phase != Presented || !m_bRecording) return;
         const CSceneBitmap& picture = m_pWnd->Picture();
         const double pixels = static_cast<double>(picture.Width()) * picture.Height();
-        m_ticks.push_back({Seconds(m_stamps[Advanced] - m_stamps[Begun]), Seconds(m_stamps[Stepped] - m_stamps[Advanced]),
-                           Seconds(m_stamps[Presented] - m_stamps[Stepped]),
-                           Seconds(m_stamps[Presented] - m_stamps[Begun]), static_cast<double>(picture.LastRects()),
-                           pixels > 0 ? picture.LastPixels() / pixels : 0.0});
+        m_ticks.push_back(
+            {Seconds(m_stamps[Advanced] - m_stamps[Begun]), Seconds(m_stamps[Stepped] - m_stamps[Advanced]),
+             Seconds(m_stamps[Presented] - m_stamps[Stepped]), Seconds(m_stamps[Presented] - m_stamps[Begun]),
+             static_cast<double>(picture.LastRects()), pixels > 0 ? picture.LastPixels() / pixels : 0.0});
     }
     void Record(bool bOn) { m_bRecording = bOn; }
     const std::vector<Tick>& Ticks() const { return m_ticks; }
@@ -144,8 +144,8 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"SaverBenchmarkDesktop";
         RegisterClassW(&wc);
-        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
         UpdateWindow(m_hWnd);
         GdiFlush();
         // Until the picture has reached the display, where the capture reads it.
@@ -251,14 +251,15 @@ int main(int argc, char** argv) {
     const Spread rects = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.rects; });
     const Spread shown = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.shownShare * 100; });
     // One line, fields separated by spaces, for the script to lay out.
-    std::printf("size=%dx%d star=%d picture=%s flakes=%d ticks_per_s=%.1f tick_ms=%.2f tick_p90_ms=%.2f "
-                "advance_ms=%.2f step_ms=%.2f present_ms=%.2f blits=%.0f shown_pct=%.0f cpu_pct=%.1f xserver_pct=%.1f "
-                "peak_ws_mb=%.1f\n",
-                width, height, starNumber, desktop ? "desktop" : "black", activeFlakes,
-                wallSeconds > 0 ? recorded.size() / wallSeconds : 0.0, whole.median, whole.p90, advance.median,
-                step.median, present.median, rects.median, shown.median, wallSeconds > 0 ? 100 * cpuSeconds / wallSeconds : 0.0,
-                xServerSeconds >= 0 && wallSeconds > 0 ? 100 * xServerSeconds / wallSeconds : -1.0,
-                memory.PeakWorkingSetSize / (1024.0 * 1024.0));
+    std::printf(
+        "size=%dx%d star=%d picture=%s flakes=%d ticks_per_s=%.1f tick_ms=%.2f tick_p90_ms=%.2f "
+        "advance_ms=%.2f step_ms=%.2f present_ms=%.2f blits=%.0f shown_pct=%.0f cpu_pct=%.1f xserver_pct=%.1f "
+        "peak_ws_mb=%.1f\n",
+        width, height, starNumber, desktop ? "desktop" : "black", activeFlakes,
+        wallSeconds > 0 ? recorded.size() / wallSeconds : 0.0, whole.median, whole.p90, advance.median, step.median,
+        present.median, rects.median, shown.median, wallSeconds > 0 ? 100 * cpuSeconds / wallSeconds : 0.0,
+        xServerSeconds >= 0 && wallSeconds > 0 ? 100 * xServerSeconds / wallSeconds : -1.0,
+        memory.PeakWorkingSetSize / (1024.0 * 1024.0));
 
     RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\Olvenmark\\" + app.AppName()).c_str());
     return 0;

@@ -53,8 +53,8 @@ LRESULT Send(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 testing::AssertionResult SameRect(const RECT& expected, const RECT& actual) {
     if (EqualRect(&expected, &actual)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ")-("
-                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left
-                                       << ", " << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
+                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left << ", "
+                                       << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
 }
 
 RECT WindowRectOf(HWND hWnd) {
@@ -330,8 +330,8 @@ TEST_F(SaverTest, PreviewFillsTheGivenWindowAndEndsWithIt) {
     for (const PreviewCase& c : kCases) {
         auto pParent = std::make_unique<CPictureWnd>(MakeRect(100, 100, 400, 300), Pattern);
         ASSERT_TRUE(IsWindow(pParent->m_hWnd));
-        const std::wstring strArguments = c.pszSwitch +
-                                          std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
+        const std::wstring strArguments =
+            c.pszSwitch + std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
         SCOPED_TRACE(Narrow(strArguments));
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
@@ -370,9 +370,8 @@ UINT_PTR GoneWindowHandle() {
 TEST_F(SaverTest, ArgumentsThatAskForNoWindowEndAtOnceWithoutOne) {
     const UINT_PTR gone = GoneWindowHandle();
     ASSERT_NE(0u, gone);
-    const std::wstring kArguments[] = {L"//s", L"/x",  L"-",      L"/",
-                                       L"\"\"", L"/p", L"/p 0",   L"/p " + std::to_wstring(gone),
-                                       L"/p:1234"};
+    const std::wstring kArguments[] = {
+        L"//s", L"/x", L"-", L"/", L"\"\"", L"/p", L"/p 0", L"/p " + std::to_wstring(gone), L"/p:1234"};
     for (const std::wstring& strArguments : kArguments) {
         SCOPED_TRACE(testing::Message() << "arguments " << Narrow(strArguments));
         CSaverProcess saver;

@@ -17,17 +17,31 @@ TEST(ParseModeTest, OnePrefixIsSkippedAndTheNextCharacterDecides) {
         SaverMode expected;
     };
     const ModeCase kCases[] = {
-        {nullptr, SaverMode::None},      {"", SaverMode::None},
-        {"/s", SaverMode::FullScreen},   {"-S", SaverMode::FullScreen},   {"s", SaverMode::FullScreen},
+        {nullptr, SaverMode::None},
+        {"", SaverMode::None},
+        {"/s", SaverMode::FullScreen},
+        {"-S", SaverMode::FullScreen},
+        {"s", SaverMode::FullScreen},
         {"Screen", SaverMode::FullScreen},
-        {"/P", SaverMode::Preview},      {"p", SaverMode::Preview},       {"/p:1234", SaverMode::Preview},
-        {"/c", SaverMode::Configure},    {"/c:1234", SaverMode::Configure}, {"-C", SaverMode::Configure},
+        {"/P", SaverMode::Preview},
+        {"p", SaverMode::Preview},
+        {"/p:1234", SaverMode::Preview},
+        {"/c", SaverMode::Configure},
+        {"/c:1234", SaverMode::Configure},
+        {"-C", SaverMode::Configure},
         {"c", SaverMode::Configure},
         // Only one prefix is skipped; a second one is no mode letter.
-        {"//s", SaverMode::None},        {"-/s", SaverMode::None},        {"/-p", SaverMode::None},
-        {"-", SaverMode::None},          {"/", SaverMode::None},          {" /s", SaverMode::None},
-        {"/x", SaverMode::None},         {"a", SaverMode::None},          {"\xE7", SaverMode::None},
-        {"\xC3\xA7", SaverMode::None},   {"\\s", SaverMode::None},
+        {"//s", SaverMode::None},
+        {"-/s", SaverMode::None},
+        {"/-p", SaverMode::None},
+        {"-", SaverMode::None},
+        {"/", SaverMode::None},
+        {" /s", SaverMode::None},
+        {"/x", SaverMode::None},
+        {"a", SaverMode::None},
+        {"\xE7", SaverMode::None},
+        {"\xC3\xA7", SaverMode::None},
+        {"\\s", SaverMode::None},
     };
     for (const ModeCase& c : kCases) {
         EXPECT_EQ(c.expected, CSnowApp::ParseMode(c.arg)) << (c.arg ? c.arg : "(null)");
@@ -87,11 +101,14 @@ protected:
         const struct {
             const wchar_t* pszName;
             int nExpected;
-        } kValues[] = {{L"Speed", s.nSpeed}, {L"Blankscr", s.nBlank}, {L"Star Speed", s.nStarSpeed},
+        } kValues[] = {{L"Speed", s.nSpeed},
+                       {L"Blankscr", s.nBlank},
+                       {L"Star Speed", s.nStarSpeed},
                        {L"Star Number", s.nStarNumber}};
         for (const auto& v : kValues) {
             int nValue = 0;
-            EXPECT_TRUE(Stored(v.pszName, nValue)) << "no value " << std::string(v.pszName, v.pszName + wcslen(v.pszName));
+            EXPECT_TRUE(Stored(v.pszName, nValue))
+                << "no value " << std::string(v.pszName, v.pszName + wcslen(v.pszName));
             EXPECT_EQ(v.nExpected, nValue) << std::string(v.pszName, v.pszName + wcslen(v.pszName));
         }
     }
@@ -143,12 +160,9 @@ TEST_F(SettingsRunnerTest, StoredValuesAreBroughtIntoRangeByTheControlsAndStored
         Settings shownAndWritten;
     };
     const RangeCase kCases[] = {
-        {{37, 1, 12, 80}, {37, 1, 12, 80}},
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
-        {{100, 1, 100, 100}, {100, 1, 100, 100}},
-        {{250, 5, 150, 150}, {100, 0, 100, 100}},
-        {{-3, -1, -5, -5}, {0, 0, 0, 0}},
-        {{INT_MAX, INT_MIN, INT_MIN, INT_MAX}, {100, 0, 0, 100}},
+        {{37, 1, 12, 80}, {37, 1, 12, 80}},       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{100, 1, 100, 100}, {100, 1, 100, 100}}, {{250, 5, 150, 150}, {100, 0, 100, 100}},
+        {{-3, -1, -5, -5}, {0, 0, 0, 0}},         {{INT_MAX, INT_MIN, INT_MIN, INT_MAX}, {100, 0, 0, 100}},
     };
     for (const RangeCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.stored.nSpeed << " " << c.stored.nBlank << " " << c.stored.nStarSpeed

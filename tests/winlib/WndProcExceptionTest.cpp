@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr UINT kThrowStandard = WM_APP;      // a handler throws std::runtime_error
-constexpr UINT kThrowOther = WM_APP + 1;     // a handler throws an int
-constexpr UINT kAnswer = WM_APP + 2;         // a handler answers 5
+constexpr UINT kThrowStandard = WM_APP;   // a handler throws std::runtime_error
+constexpr UINT kThrowOther = WM_APP + 1;  // a handler throws an int
+constexpr UINT kAnswer = WM_APP + 2;      // a handler answers 5
 constexpr const char* kWhat = "snow on the line";
 
 // A window whose handlers throw for two messages.
@@ -62,7 +62,7 @@ std::string Hex(UINT message) {
 TEST(WndProcExceptionTest, TheDefaultTracesTheWindowTheMessageAndTheException) {
     struct TraceCase {
         const char* name;
-        bool bApp;            // an application object exists
+        bool bApp;  // an application object exists
         UINT message;
         const char* pszSaid;  // what stderr names as the exception
     };
