@@ -11,6 +11,14 @@
 // occupancy grid (how many moving flakes are drawn over it). Both are row-major,
 // cell (x, y) at x + y * width, and every access is tested against the scene.
 // Owns both buffers; releases them when destroyed or re-created.
+
+// How much of a square of pixels lies in a scene.
+enum class SquareReach {
+    None,   // no pixel of it: nothing to look at or change
+    Whole,  // every pixel of it: no cell of it needs a test
+    Part,   // some: each cell is tested on its own
+};
+
 class CSceneBuffers {
 public:
     CSceneBuffers() = default;
@@ -32,6 +40,24 @@ public:
     std::size_t SceneIndex(int x, int y) const {
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
     }
+
+    // The square of pixels no more than `reach` from (x, y) in either direction.
+    // x and y stay within +-2^30, so the edges cannot overflow.
+    SquareReach ReachOfSquare(int x, int y, int reach) const {
+        if (m_nWidth == 0 || m_nHeight == 0 || x + reach < 0 || y + reach < 0 || x - reach >= m_nWidth ||
+            y - reach >= m_nHeight)
+            return SquareReach::None;
+        if (x - reach >= 0 && y - reach >= 0 && x + reach < m_nWidth && y + reach < m_nHeight)
+            return SquareReach::Whole;
+        return SquareReach::Part;
+    }
+
+    // The cell operations below without the test, for pixels known to lie in
+    // the scene (within a square that ReachOfSquare found Whole).
+    void IncOccupancyInScene(int x, int y) { ++m_pCells[SceneIndex(x, y)].occupancy; }
+    void DecOccupancyInScene(int x, int y) { --m_pCells[SceneIndex(x, y)].occupancy; }
+    PixelColor BackgroundInScene(int x, int y) const { return m_pCells[SceneIndex(x, y)].background; }
+    void SetBackgroundInScene(int x, int y, PixelColor c) { m_pCells[SceneIndex(x, y)].background = c; }
 
     void IncOccupancy(int x, int y) {
         if (InScene(x, y)) ++m_pCells[SceneIndex(x, y)].occupancy;

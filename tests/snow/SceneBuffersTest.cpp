@@ -142,3 +142,40 @@ TEST(MemorySurface, ReadsBackWritesAndIsInvalidOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The square's edges against all four sides of a 9 x 7 scene, one pixel in and out.
+TEST(SceneBuffers, ReachOfSquareAtEveryEdge) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(9, 7));
+    struct Case {
+        int x, y;
+        SquareReach reach;
+    };
+    const Case kCases[] = {
+        {4, 3, SquareReach::Whole},
+        {2, 2, SquareReach::Whole},
+        {6, 4, SquareReach::Whole},
+        {1, 3, SquareReach::Part},
+        {7, 3, SquareReach::Part},
+        {4, 1, SquareReach::Part},
+        {4, 5, SquareReach::Part},
+        {-2, 3, SquareReach::Part},
+        {10, 3, SquareReach::Part},
+        {4, -2, SquareReach::Part},
+        {4, 8, SquareReach::Part},
+        {-3, 3, SquareReach::None},
+        {11, 3, SquareReach::None},
+        {4, -3, SquareReach::None},
+        {4, 9, SquareReach::None},
+        {-10, -10, SquareReach::None},
+        {1073741824, 1073741824, SquareReach::None},
+        {-1073741824, 3, SquareReach::None},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(scene.ReachOfSquare(c.x, c.y, 2), c.reach) << c.x << ", " << c.y;
+    CSceneBuffers empty;
+    EXPECT_EQ(empty.ReachOfSquare(0, 0, 2), SquareReach::None);
+}
+
+}  // namespace
