@@ -39,6 +39,17 @@ public:
         m_pBits[Index(x, y)] = ToBitmapPixel(c);
         if (m_pChanges) m_pChanges->Mark(x, y);
     }
+    // Whether every pixel no more than `reach` from (x, y) lies in the clip.
+    bool ClipHoldsSquare(int x, int y, int reach) const {
+        return x - reach >= m_nClipLeft && x + reach < m_nClipRight && y - reach >= m_nClipTop &&
+               y + reach < m_nClipBottom;
+    }
+    // SetPixelV of a pixel known to lie in the clip, for a square that
+    // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.
+    void SetPixelInClip(int x, int y, PixelColor c) { m_pBits[Index(x, y)] = ToBitmapPixel(c); }
+    void MarkSquareWritten(int x, int y, int reach) {
+        if (m_pChanges) m_pChanges->MarkRect(x - reach, y - reach, x + reach + 1, y + reach + 1);
+    }
     // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
     void FillRect(int left, int top, int right, int bottom, PixelColor c);
 

@@ -131,8 +131,18 @@ template <class TSurface>
 void CFlake::DrawShape(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
     static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    bool drawn = false;
+    if constexpr (TSurface::kPixelsInMemory) {
+        if (dc.ClipHoldsSquare(x, y, kFootprintReach)) {
+            for (int i = 0; i < footprint.count; ++i)
+                dc.SetPixelInClip(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+            dc.MarkSquareWritten(x, y, kFootprintReach);
+            drawn = true;
+        }
+    }
+    if (!drawn)
+        for (int i = 0; i < footprint.count; ++i)
+            dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
     if (stamp != 1) return;
     switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
     case SquareReach::None: return;

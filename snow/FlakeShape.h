@@ -48,6 +48,17 @@ void RestoreFootprint(TSurface& dc, const CSceneBuffers& scene, int x, int y, in
     switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
     case SquareReach::None: return;
     case SquareReach::Whole:
+        if constexpr (TSurface::kPixelsInMemory) {
+            if (dc.ClipHoldsSquare(x, y, kFootprintReach)) {
+                for (int i = 0; i < footprint.count; ++i) {
+                    const int cx = x + footprint.cells[i].dx;
+                    const int cy = y + footprint.cells[i].dy;
+                    dc.SetPixelInClip(cx, cy, scene.BackgroundInScene(cx, cy));
+                }
+                dc.MarkSquareWritten(x, y, kFootprintReach);
+                return;
+            }
+        }
         for (int i = 0; i < footprint.count; ++i) {
             const int cx = x + footprint.cells[i].dx;
             const int cy = y + footprint.cells[i].dy;

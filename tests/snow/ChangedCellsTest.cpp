@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "SnowTestSupport.h"
 #include "snow/BitmapSurface.h"
 #include "snow/ChangedCells.h"
 #include "snow/RandomSource.h"
+#include "snow/SnowPass.h"
 
 namespace {
 
@@ -166,6 +168,47 @@ TEST(ChangedCells, ATrackedBitmapMarksWhatItWritesInsideItsClip) {
     surface.SetPixelV(20, 20, kSnowWhite);
     cells.Gather(rects);
     EXPECT_TRUE(rects.empty());
+}
+
+// A snowfall on a tracked bitmap: after every pass, each pixel that differs
+// from before the pass lies in a gathered rectangle, at the edges and the
+// corners of the bitmap as well as inside.
+TEST(ChangedCells, EveryPixelAPassChangesIsGathered) {
+    constexpr int kWidth = 300, kHeight = 200, kFlakes = 3000;
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight, 0x00204060);
+    for (int x = 0; x < kWidth; ++x) bits[static_cast<std::size_t>(120) * kWidth + x] = 0x00FFFFFF;
+    CBitmapSurface surface(bits.data(), kWidth, kHeight, kWidth);
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(kWidth, kHeight));
+    CaptureBackground(scene, surface);
+    CChangedCells cells;
+    cells.Create(kWidth, kHeight);
+    surface.TrackChanges(&cells);
+    CPortableRandom random(4711);
+    std::vector<CFlake> flakes;
+    for (int i = 0; i < kFlakes; ++i) flakes.emplace_back(random, 50);
+    CManualTicks ticks(1000);
+    std::vector<PixelRect> rects;
+    StepFlakes(flakes.data(), kFlakes, surface, scene, random);
+    cells.Gather(rects);
+    long long changedPixels = 0;
+    for (int pass = 0; pass < 300; ++pass) {
+        const std::vector<std::uint32_t> before = bits;
+        ticks.m_dwNow += 40;
+        AdvanceFlakes(flakes.data(), kFlakes, ticks, random);
+        StepFlakes(flakes.data(), kFlakes, surface, scene, random);
+        cells.Gather(rects);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+                if (bits[i] == before[i]) continue;
+                ++changedPixels;
+                bool covered = false;
+                for (const PixelRect& r : rects) covered |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                ASSERT_TRUE(covered) << "pass " << pass << ": pixel " << x << ", " << y << " changed unseen";
+            }
+    }
+    EXPECT_GT(changedPixels, 10000);
 }
 
 }  // namespace
