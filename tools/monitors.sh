@@ -9,10 +9,12 @@
 #
 # Run:      tools/monitors.sh LAYOUT... -- COMMAND [ARGS...]
 #           runs COMMAND on such a display and exits with its status. When
-#           WINEPREFIX is set, the prefix's Wine processes are let finish
-#           before the display goes: the next Wine start on that prefix then
-#           reads the monitors afresh.
-# Sourced:  start_monitors LAYOUT... exports DISPLAY (the nested display) and
+#           WINEPREFIX is set, the prefix's Wine programs are ended before
+#           the display goes: they would report its loss, and Wine's server
+#           reads the monitors only when it starts, so the next Wine start on
+#           that prefix needs a server of its own.
+# Sourced:  start_monitors LAYOUT... exports DISPLAY and TAVRIN_WINE_DISPLAY
+#           (the nested display; tools/wine-run.sh runs on the latter) and
 #           sets MONITORS_PIDS; stop_monitors ends both servers.
 MONITORS_PIDS=()
 
@@ -71,6 +73,7 @@ start_monitors() {
         return 1
     }
     export DISPLAY=$MONITORS_DISPLAY
+    export TAVRIN_WINE_DISPLAY=$MONITORS_DISPLAY
 }
 
 stop_monitors() {
@@ -101,7 +104,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     start_monitors "${layouts[@]}" || exit 1
     "$@"
     status=$?
-    if [ -n "${WINEPREFIX:-}" ]; then
+    if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/system.reg" ]; then
+        WINEPREFIX=$(realpath -m "$WINEPREFIX") wineserver -k 2>/dev/null
         WINEPREFIX=$(realpath -m "$WINEPREFIX") wineserver -w 2>/dev/null
     fi
     exit $status

@@ -37,7 +37,9 @@ CFullScreenSnowWnd::CFullScreenSnowWnd(const RECT& rcMonitor, std::shared_ptr<CF
 
 CFullScreenSnowWnd::~CFullScreenSnowWnd() { m_pGroup->Leave(this); }
 
-BOOL CFullScreenSnowWnd::CreateFullScreen() { return Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, m_rcMonitor, nullptr); }
+BOOL CFullScreenSnowWnd::CreateFullScreen() {
+    return Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, m_rcMonitor, nullptr);
+}
 
 // Closing goes through the queue, so the handler that meets a trigger finishes
 // first; every window of the run goes.

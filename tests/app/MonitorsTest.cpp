@@ -141,8 +141,7 @@ protected:
         windows = VisibleWindowsOf(saver.Id());
         std::vector<HWND> ordered;
         for (const RECT& monitor : m_monitors) ordered.push_back(WindowOver(windows, monitor));
-        if (windows.size() != m_monitors.size() ||
-            std::count(ordered.begin(), ordered.end(), nullptr) != 0) {
+        if (windows.size() != m_monitors.size() || std::count(ordered.begin(), ordered.end(), nullptr) != 0) {
             std::vector<RECT> rects;
             for (const HWND hWnd : windows) rects.push_back(WindowRectOf(hWnd));
             ADD_FAILURE() << "monitors" << Describe(m_monitors) << ", saver windows" << Describe(rects);
@@ -178,7 +177,8 @@ TEST_F(MonitorsTest, OneWindowCoversEachMonitorExactlyOnTop) {
     for (std::size_t i = 0; i < windows.size(); ++i) {
         SCOPED_TRACE("monitor " + Describe(m_monitors[i]));
         EXPECT_TRUE(saver.HasSeen(windows[i]));
-        EXPECT_EQ(static_cast<LONG>(WS_POPUP), GetWindowLongW(windows[i], GWL_STYLE) & (WS_POPUP | WS_CHILD | WS_CAPTION));
+        EXPECT_EQ(static_cast<LONG>(WS_POPUP),
+                  GetWindowLongW(windows[i], GWL_STYLE) & (WS_POPUP | WS_CHILD | WS_CAPTION));
         EXPECT_TRUE(GetWindowLongW(windows[i], GWL_EXSTYLE) & WS_EX_TOPMOST);
     }
     // Nothing else of the program's shows, and nothing came and went.
@@ -309,8 +309,8 @@ public:
             for (int x = std::max<LONG>(left, m_monitor.left); x < std::min<LONG>(right, m_monitor.right); ++x) {
                 const int bx = x - m_monitor.left;
                 const int by = y - m_monitor.top;
-                if (m_first.Surface().GetPixel(bx, by) == 0x00FFFFFF && m_second.Surface().GetPixel(bx, by) == 0x00FFFFFF &&
-                    m_desktop.At({x, y}) != 0x00FFFFFF)
+                if (m_first.Surface().GetPixel(bx, by) == 0x00FFFFFF &&
+                    m_second.Surface().GetPixel(bx, by) == 0x00FFFFFF && m_desktop.At({x, y}) != 0x00FFFFFF)
                     ++settled;
             }
         return settled;

@@ -53,8 +53,8 @@ LRESULT Send(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 testing::AssertionResult SameRect(const RECT& expected, const RECT& actual) {
     if (EqualRect(&expected, &actual)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ")-("
-                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left
-                                       << ", " << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
+                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left << ", "
+                                       << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
 }
 
 RECT WindowRectOf(HWND hWnd) {
@@ -174,6 +174,7 @@ TEST_F(SaverTest, SettingsDialogOpensUnownedWithThePreviewOverItsPlace) {
 
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(saver.WaitForExit(kExitWait)) << "still running after Cancel";
+        EXPECT_EQ(0u, saver.ExitCode());
     }
 }
 
@@ -266,6 +267,7 @@ TEST_F(SaverTest, OnlyOkStoresWhatTheControlsShow) {
         SetShownValues(hDlg, kChanged);
         PostMessageW(hDlg, c.message, c.wParam, c.lParam);
         ASSERT_TRUE(saver.WaitForExit(kExitWait)) << "still running";
+        EXPECT_EQ(0u, saver.ExitCode());
         ExpectStored(kSaverApp, c.stores ? kChanged : kNothingStored);
     }
 }
@@ -328,8 +330,8 @@ TEST_F(SaverTest, PreviewFillsTheGivenWindowAndEndsWithIt) {
     for (const PreviewCase& c : kCases) {
         auto pParent = std::make_unique<CPictureWnd>(MakeRect(100, 100, 400, 300), Pattern);
         ASSERT_TRUE(IsWindow(pParent->m_hWnd));
-        const std::wstring strArguments = c.pszSwitch +
-                                          std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
+        const std::wstring strArguments =
+            c.pszSwitch + std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
         SCOPED_TRACE(Narrow(strArguments));
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
@@ -368,14 +370,14 @@ UINT_PTR GoneWindowHandle() {
 TEST_F(SaverTest, ArgumentsThatAskForNoWindowEndAtOnceWithoutOne) {
     const UINT_PTR gone = GoneWindowHandle();
     ASSERT_NE(0u, gone);
-    const std::wstring kArguments[] = {L"//s", L"/x",  L"-",      L"/",
-                                       L"\"\"", L"/p", L"/p 0",   L"/p " + std::to_wstring(gone),
-                                       L"/p:1234"};
+    const std::wstring kArguments[] = {
+        L"//s", L"/x", L"-", L"/", L"\"\"", L"/p", L"/p 0", L"/p " + std::to_wstring(gone), L"/p:1234"};
     for (const std::wstring& strArguments : kArguments) {
         SCOPED_TRACE(testing::Message() << "arguments " << Narrow(strArguments));
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
         EXPECT_TRUE(saver.WaitForExit(kQuietWait)) << "still running after " << kQuietWait << " ms";
+        EXPECT_EQ(0u, saver.ExitCode());
         EXPECT_TRUE(saver.SeenWindows().empty()) << "made windows:" << Narrow(saver.SeenClasses());
     }
 }
