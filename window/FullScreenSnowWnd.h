@@ -23,7 +23,6 @@ public:
     // and the object is gone then.
     BOOL CreateFullScreen();
 
-    const RECT& Monitor() const { return m_rcMonitor; }
     const std::shared_ptr<CFullScreenGroup>& Group() const { return m_pGroup; }
 
 protected:
