@@ -64,8 +64,8 @@ if [ ${#monitors[@]} -gt 0 ]; then
     # still run on another display.
     WINEPREFIX=$(realpath -m "$prefix") wineserver -k 2>/dev/null || true
     end_monitors() {
-        WINEPREFIX=$(realpath -m "$prefix") wineserver -k 2>/dev/null
-        WINEPREFIX=$(realpath -m "$prefix") wineserver -w 2>/dev/null
+        WINEPREFIX=$(realpath -m "$prefix") wineserver -k 2>/dev/null || true
+        WINEPREFIX=$(realpath -m "$prefix") wineserver -w 2>/dev/null || true
         stop_monitors
     }
     trap end_monitors EXIT
