@@ -209,14 +209,7 @@ void PostMoveAway(HWND hWnd, const RECT& monitor) {
     PostMessageW(hWnd, WM_MOUSEMOVE, 0, ClientPoint(monitor, away));
 }
 void MoveRealMouse(HWND, const RECT& monitor) { SetCursorPos(Centre(monitor).x + 20, Centre(monitor).y + 20); }
-void PressRealKey(HWND, const RECT&) {
-    INPUT keys[2] = {};
-    keys[0].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = 'A';
-    keys[1] = keys[0];
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
+void PressRealKey(HWND, const RECT&) { PressAndReleaseKey('A'); }
 
 // Real input on a bare display first takes the activation away, which ends
 // the run too: those cases show the whole path, the posted ones each handler.
