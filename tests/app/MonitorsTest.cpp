@@ -361,4 +361,30 @@ TEST_F(MonitorsTest, SnowSettlesOnEachMonitorsWhiteBarAndAlongItsOwnBottom) {
     ExpectEndedCleanly(saver);
 }
 
+// "Blank screen" is every window's: each monitor shows black and snow only.
+TEST_F(MonitorsTest, BlankScreenBlanksEveryMonitor) {
+    const RECT screen = VirtualScreen();
+    CPictureWnd picture(screen, [](int x, int y) { return RGB(20, 40 + (y & 0x7F), 90 + (x & 0x7F)); });
+    Store(L"Blankscr", 1);
+    CSaverProcess saver;
+    const std::vector<HWND> windows = StartSaver(saver, Centre(m_monitors[0]));
+    ASSERT_FALSE(windows.empty());
+    PumpUntil([] { return false; }, 1000);
+    for (const RECT& monitor : m_monitors) {
+        SCOPED_TRACE("monitor " + Describe(monitor));
+        CSceneBitmap shot;
+        ASSERT_TRUE(shot.Create(Width(monitor), Height(monitor)));
+        shot.CaptureScreen(monitor.left, monitor.top);
+        int other = 0;
+        for (int y = 0; y < shot.Height(); y += 3)
+            for (int x = 0; x < shot.Width(); x += 3) {
+                const COLORREF c = shot.Surface().GetPixel(x, y);
+                if (c != 0x00000000 && c != 0x00FFFFFF) ++other;
+            }
+        EXPECT_EQ(0, other);
+    }
+    PostMessageW(windows[0], WM_KEYDOWN, 'A', 0x001E0001);
+    ExpectEndedCleanly(saver);
+}
+
 }  // namespace
