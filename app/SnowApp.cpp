@@ -4,6 +4,7 @@
 
 #include "config/SettingsTable.h"
 #include "settings/SettingsDlg.h"
+#include "window/FullScreenGroup.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/SnowWnd.h"
 
@@ -60,8 +61,9 @@ BOOL CSnowApp::StartPreview(const char* pszParentHandle) {
 }
 
 BOOL CSnowApp::StartFullScreen() {
-    auto* pSaver = new CFullScreenSnowWnd;
-    if (!pSaver->CreateFullScreen()) return FALSE;
+    // One window per monitor; the primary's is the main window.
+    CFullScreenSnowWnd* pSaver = CreateFullScreenWindows(MonitorRects());
+    if (!pSaver) return FALSE;
     m_pMainWnd = pSaver;
     return TRUE;
 }

@@ -439,14 +439,7 @@ void PostSystemKey(HWND hWnd) { PostMessageW(hWnd, WM_SYSKEYDOWN, VK_MENU, 0x203
 void PostButton(HWND hWnd) { PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kFirstMouse.x, kFirstMouse.y)); }
 void PostMoveAway(HWND hWnd) { PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(kFirstMouse.x + 10, kFirstMouse.y)); }
 void PostDeactivation(HWND hWnd) { PostMessageW(hWnd, WM_ACTIVATEAPP, FALSE, 0); }
-void PressRealKey(HWND) {
-    INPUT keys[2] = {};
-    keys[0].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = 'A';
-    keys[1] = keys[0];
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
+void PressRealKey(HWND) { PressAndReleaseKey('A'); }
 void MoveRealMouse(HWND) { SetCursorPos(kFirstMouse.x + 50, kFirstMouse.y + 50); }
 
 // Real input on a bare display first takes the activation away, which ends the
