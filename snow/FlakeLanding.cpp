@@ -1,5 +1,9 @@
 #include "Flake.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
 // The colours a landing looks at, read from the surface and tested against
@@ -75,7 +79,9 @@ LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
     // Rules 11 to 14: the bottom edge.
     if (y > height + kBelowSceneMargin) {
         // The lowest row of the footprint on the scene's last row.
-        Settle(dc, scene, (m_drawnX + x) / 2, height - shape);
+        // In 64 bits: a negative code would overflow; codes outside 0..3 draw nothing.
+        const auto row = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{height} - shape, INT_MIN, INT_MAX));
+        Settle(dc, scene, (m_drawnX + x) / 2, row);
         return LandingOutcome::Settled;
     }
     if (m_drawnY > height + kBelowSceneMargin) {
