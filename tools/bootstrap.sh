@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the saver:
-# the host toolchain, the i686 MinGW cross compiler, 32-bit Wine and Xvfb.
+# the host toolchain, the i686 MinGW cross compiler, 32-bit Wine and Xvfb,
+# and clang with its libFuzzer runtime for the fuzz target.
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 wine64
     xvfb xauth xdotool imagemagick
+    clang libclang-rt-14-dev
 )
 
 installed() {

@@ -16,3 +16,4 @@ for preset in native native-sanitize win32; do
     echo "=== $preset"
     cmake --workflow --preset "$preset"
 done
+tools/fuzz.sh 60
