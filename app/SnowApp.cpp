@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "config/SettingsTable.h"
 #include "settings/SettingsDlg.h"
-#include "settings/SettingsTable.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/PreviewSnowWnd.h"
 
@@ -35,15 +35,10 @@ BOOL CSnowApp::InitInstance() {
         return FALSE;
     }
     switch (ParseMode(__argv[1])) {
-        case SaverMode::Configure:
-            RunSettingsDialog();
-            return FALSE;
-        case SaverMode::Preview:
-            return StartPreview(__argc > 2 ? __argv[2] : nullptr);
-        case SaverMode::FullScreen:
-            return StartFullScreen();
-        case SaverMode::None:
-            break;
+    case SaverMode::Configure: RunSettingsDialog(); return FALSE;
+    case SaverMode::Preview: return StartPreview(__argc > 2 ? __argv[2] : nullptr);
+    case SaverMode::FullScreen: return StartFullScreen();
+    case SaverMode::None: break;
     }
     return FALSE;
 }
@@ -52,17 +47,13 @@ SaverMode CSnowApp::ParseMode(const char* arg) {
     if (!arg) return SaverMode::None;
     if (*arg == '-' || *arg == '/') ++arg;
     switch (*arg) {
-        case 'C':
-        case 'c':
-            return SaverMode::Configure;
-        case 'P':
-        case 'p':
-            return SaverMode::Preview;
-        case 'S':
-        case 's':
-            return SaverMode::FullScreen;
-        default:
-            return SaverMode::None;
+    case 'C':
+    case 'c': return SaverMode::Configure;
+    case 'P':
+    case 'p': return SaverMode::Preview;
+    case 'S':
+    case 's': return SaverMode::FullScreen;
+    default: return SaverMode::None;
     }
 }
 

@@ -109,7 +109,7 @@ private:
 struct Scene {
     int width = 0;
     int height = 0;
-    int stride = 0;          // bitmap row length in pixels, at least width
+    int stride = 0;  // bitmap row length in pixels, at least width
     std::uint8_t pattern = 0;
     PixelColor a = 0;
     PixelColor b = 0;
@@ -178,7 +178,9 @@ bool SameFlake(const CFlake& f, const CFlake& g) {
 class CChecker {
 public:
     CChecker(int width, int height, int active)
-        : m_nWidth(width), m_nHeight(height), m_nActive(active),
+        : m_nWidth(width),
+          m_nHeight(height),
+          m_nActive(active),
           m_covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
           m_lastBackground(m_covered.size()) {}
 
@@ -232,15 +234,16 @@ private:
     int m_nWidth;
     int m_nHeight;
     int m_nActive;
-    std::vector<std::int32_t> m_covered;        // drawn footprints over each cell
-    std::vector<PixelColor> m_lastBackground;   // the background after the last pass
-    std::vector<CFlake> m_idle;                 // the flakes beyond the active ones, as constructed
+    std::vector<std::int32_t> m_covered;       // drawn footprints over each cell
+    std::vector<PixelColor> m_lastBackground;  // the background after the last pass
+    std::vector<CFlake> m_idle;                // the flakes beyond the active ones, as constructed
 };
 
 void ExpectSameRuns(const Run& memory, const CMemorySurface& memorySurface, const Run& bitmap,
                     const CBitmapSurface& bitmapSurface, const std::vector<std::uint32_t>& bits, const Scene& s) {
     for (std::size_t i = 0; i < memory.flakes.size(); ++i)
-        if (!SameFlake(memory.flakes[i], bitmap.flakes[i])) Fail("the surfaces' flakes differ", static_cast<long long>(i));
+        if (!SameFlake(memory.flakes[i], bitmap.flakes[i]))
+            Fail("the surfaces' flakes differ", static_cast<long long>(i));
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             if (memorySurface.GetPixel(x, y) != bitmapSurface.GetPixel(x, y)) Fail("the surfaces' pixels differ", x, y);
@@ -297,10 +300,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint32_t> jumps(static_cast<std::size_t>(std::min<long long>(in.U8() % 17, frameLimit)));
     for (std::uint32_t& jump : jumps) {
         const std::uint8_t kind = in.U8();
-        if (kind < 64) jump = 0;
-        else if (kind < 192) jump = kind - 64u;
-        else if (kind < 254) jump = in.U16();
-        else jump = in.U32();  // a long pause, or most of the way round the counter
+        if (kind < 64)
+            jump = 0;
+        else if (kind < 192)
+            jump = kind - 64u;
+        else if (kind < 254)
+            jump = in.U16();
+        else
+            jump = in.U32();  // a long pause, or most of the way round the counter
     }
 
     const std::uint32_t seed = static_cast<std::uint32_t>(in.Position()) ^ firstTick;

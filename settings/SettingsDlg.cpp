@@ -6,9 +6,9 @@
 
 namespace {
 
-// The range the handler keeps the scroll bar in; the bar's own range starts at 0.
-constexpr int kLowestStep = 1;
-constexpr int kHighestStep = 100;
+// The positions the handler keeps a scroll bar between; the bar's own range starts at 0.
+constexpr int kLowestPosition = 1;
+constexpr int kHighestPosition = 100;
 constexpr int kFrequencyMin = 0;
 constexpr int kFrequencyMax = 100;
 constexpr int kPageStep = 10;
@@ -90,18 +90,18 @@ void CSettingsDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (pScrollBar) {
         int nValue = pScrollBar->GetScrollPos();
         switch (nSBCode) {
-            case SB_LINELEFT: nValue -= 1; break;
-            case SB_LINERIGHT: nValue += 1; break;
-            case SB_PAGELEFT: nValue -= kPageStep; break;
-            case SB_PAGERIGHT: nValue += kPageStep; break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
-            case SB_LEFT: nValue = kLowestStep; break;
-            case SB_RIGHT: nValue = kHighestStep; break;
-            default: break;
+        case SB_LINELEFT: nValue -= 1; break;
+        case SB_LINERIGHT: nValue += 1; break;
+        case SB_PAGELEFT: nValue -= kPageStep; break;
+        case SB_PAGERIGHT: nValue += kPageStep; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: nValue = static_cast<int>(nPos); break;
+        case SB_LEFT: nValue = kLowestPosition; break;
+        case SB_RIGHT: nValue = kHighestPosition; break;
+        default: break;
         }
-        if (nValue < kLowestStep) nValue = kLowestStep;
-        if (nValue > kHighestStep) nValue = kHighestStep;
+        if (nValue < kLowestPosition) nValue = kLowestPosition;
+        if (nValue > kHighestPosition) nValue = kHighestPosition;
         pScrollBar->SetScrollPos(nValue, TRUE);
     }
     m_wndPreview.RestartTimer();

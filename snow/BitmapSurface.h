@@ -59,11 +59,11 @@ private:
     }
     std::ptrdiff_t Index(int x, int y) const { return static_cast<std::ptrdiff_t>(y) * m_nStride + x; }
 
-    std::uint32_t* m_pBits;   // the caller's; null for an empty surface
-    int m_nWidth;             // pixels; 0 for an empty surface
-    int m_nHeight;            // pixels; 0 for an empty surface
+    std::uint32_t* m_pBits;    // the caller's; null for an empty surface
+    int m_nWidth;              // pixels; 0 for an empty surface
+    int m_nHeight;             // pixels; 0 for an empty surface
     std::ptrdiff_t m_nStride;  // pixels from one row to the next
-    int m_nClipLeft = 0;      // the clip, [left, right) x [top, bottom), within the bitmap
+    int m_nClipLeft = 0;       // the clip, [left, right) x [top, bottom), within the bitmap
     int m_nClipTop = 0;
     int m_nClipRight = 0;
     int m_nClipBottom = 0;

@@ -46,9 +46,7 @@ LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
     // Rules 1 to 8: resting snow under or around the new place.
     bool settles = false;
     switch (shape) {
-    case FlakeShape::Dot:
-        settles = view.IsSnow(x, y + 1) || view.IsSnow(x, y);
-        break;
+    case FlakeShape::Dot: settles = view.IsSnow(x, y + 1) || view.IsSnow(x, y); break;
     case FlakeShape::Plus:
         settles = (view.IsSnow(x - 1, y + 1) && view.IsSnow(x + 1, y + 1)) ||
                   (view.IsSnow(x - 1, y) && view.IsSnow(x + 1, y));
@@ -60,8 +58,7 @@ LandingOutcome CFlake::LandOn(TSurface& dc, CSceneBuffers& scene) {
                   (view.IsSnow(x - 2, y) && view.IsSnow(x + 2, y)) ||
                   (view.IsSnow(x, y + 3) && view.IsSnow(x - 2, y + 2) && view.IsSnow(x + 2, y + 2));
         break;
-    default:
-        break;
+    default: break;
     }
     if (settles) {
         Settle(dc, scene, x, y);

@@ -7,6 +7,8 @@ constexpr FootprintCell kDotCells[] = {{0, 0}};
 constexpr FootprintCell kPlusCanonical[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, 0}};
 constexpr FootprintCell kPlusRows[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
 
+// The Ball's cells, one line of the shape to a line.
+// clang-format off
 constexpr FootprintCell kBallCanonical[] = {
     {-2, -1}, {-2, 0}, {-2, 1},
     {-1, -2}, {-1, -1}, {-1, 0}, {-1, 1}, {-1, 2},
@@ -21,6 +23,7 @@ constexpr FootprintCell kBallRows[] = {
     {-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 1},
     {-1, 2}, {0, 2}, {1, 2},
 };
+// clang-format on
 
 template <int N>
 constexpr FlakeFootprint Footprint(const FootprintCell (&cells)[N]) {
@@ -62,14 +65,12 @@ FlakeFootprint RowOrderFootprint(int shape) {
 
 void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+    for (int i = 0; i < footprint.count; ++i) scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
 }
 
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+    for (int i = 0; i < footprint.count; ++i) scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
 }
 
 void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {

@@ -39,14 +39,12 @@ void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
 
     switch (Land(dc, scene)) {
     case LandingOutcome::Settled:
-    case LandingOutcome::Retired:
-        return;
+    case LandingOutcome::Retired: return;
     case LandingOutcome::Falling:
         // Still on the row where it was drawn: lift it a little, seen from the next step on.
         if (m_py == m_drawnY) m_y = m_y - 0.001;
         break;
-    case LandingOutcome::Bounced:
-        break;
+    case LandingOutcome::Bounced: break;
     }
 
     MarkFootprint(scene, m_px, m_py, m_nShape);

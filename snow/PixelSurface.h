@@ -25,7 +25,7 @@ inline void PrefetchMemory(const void* p) {
 class CPixelSurface {
 public:
     virtual ~CPixelSurface() = default;
-    virtual PixelColor GetPixel(int x, int y) const = 0;    // kInvalidPixel outside
+    virtual PixelColor GetPixel(int x, int y) const = 0;     // kInvalidPixel outside
     virtual void SetPixelV(int x, int y, PixelColor c) = 0;  // ignored outside
 };
 
@@ -46,7 +46,7 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
     }
 
-    int m_nWidth;                        // pixels; 0 or more
-    int m_nHeight;                       // pixels; 0 or more
-    std::vector<PixelColor> m_pixels;    // m_nWidth x m_nHeight, row-major
+    int m_nWidth;                      // pixels; 0 or more
+    int m_nHeight;                     // pixels; 0 or more
+    std::vector<PixelColor> m_pixels;  // m_nWidth x m_nHeight, row-major
 };

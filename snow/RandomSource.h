@@ -13,9 +13,7 @@ public:
 };
 
 // One draw as a fraction in [0, 1]; both ends are reachable.
-inline double RandomFraction(CRandomSource& random) {
-    return random.Next() / static_cast<double>(kRandomMax);
-}
+inline double RandomFraction(CRandomSource& random) { return random.Next() / static_cast<double>(kRandomMax); }
 
 // A seeded generator of our own with exactly the 0..32767 range, so that a
 // seed gives the same flakes on every platform (glibc's rand() has a wider range).

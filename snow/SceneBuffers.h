@@ -47,7 +47,9 @@ public:
     bool IsRestingSnow(PixelColor c, int x, int y) const { return c == kSnowWhite && Occupancy(x, y) == 0; }
 
     // kInvalidPixel outside the scene.
-    PixelColor Background(int x, int y) const { return InScene(x, y) ? m_pBackground[SceneIndex(x, y)] : kInvalidPixel; }
+    PixelColor Background(int x, int y) const {
+        return InScene(x, y) ? m_pBackground[SceneIndex(x, y)] : kInvalidPixel;
+    }
     // Ignored outside the scene.
     void SetBackground(int x, int y, PixelColor c) {
         if (InScene(x, y)) m_pBackground[SceneIndex(x, y)] = c;
@@ -61,8 +63,8 @@ public:
     PixelColor* BackgroundRow(int y) { return m_pBackground.get() + SceneIndex(0, y); }
 
 private:
-    int m_nWidth = 0;                               // pixels
-    int m_nHeight = 0;                              // pixels
-    std::unique_ptr<PixelColor[]> m_pBackground;    // width x height colours; null for an empty scene
-    std::unique_ptr<std::int32_t[]> m_pOccupancy;   // width x height counts, never negative
+    int m_nWidth = 0;                              // pixels
+    int m_nHeight = 0;                             // pixels
+    std::unique_ptr<PixelColor[]> m_pBackground;   // width x height colours; null for an empty scene
+    std::unique_ptr<std::int32_t[]> m_pOccupancy;  // width x height counts, never negative
 };

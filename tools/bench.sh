@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the simulation frame natively (Google
 # Benchmark) and the whole tick of a real window under Wine, on a 1920 x 1080
-# virtual display. Prints figures only.
+# virtual display of their own (in the tests' Wine prefix). Prints figures
+# and the goals they are measured against; checks nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/bootstrap.sh
 
-# shellcheck source=xvfb.sh
-. tools/xvfb.sh
-use_display 1920x1080x24
-
 for preset in native win32; do
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" -DTAVRIN_BENCHMARKS=ON >/dev/null
     cmake --build --preset "$preset"
 done
 
+prefix=build/win32/wineprefix
+# shellcheck source=xvfb.sh
+. tools/xvfb.sh
+private_display 1920x1080x24
+end_wine_before_display "$prefix"
+export TAVRIN_WINE_DISPLAY=$DISPLAY
+
 echo "=== simulation frame, native"
-build/native/bench/snow_step_benchmark
+# Debian builds its Google Benchmark library without NDEBUG, so the library
+# warns of a debug build whatever the flags of the code it measures.
+note="(the library's own build, not ours: Debian builds Google Benchmark without NDEBUG; the code measured is built with -O2 -DNDEBUG)"
+build/native/bench/snow_step_benchmark 2>&1 |
+    sed "s/^\*\*\*WARNING\*\*\* Library was built as DEBUG.*/$note/"
 echo "=== whole tick, i686 under Wine"
-tools/wine-run.sh build/win32/wineprefix build/win32/bench/tick_benchmark.exe
+tools/wine-run.sh "$prefix" build/win32/bench/tick_benchmark.exe
+
+cat <<'GOALS'
+=== goals
+A tick of at most 1 ms at the default number of flakes and 10 ms at the
+largest on 1920 x 1080; the capture of the background under 1 ms; the
+construction of a full-screen window under 50 ms.
+GOALS

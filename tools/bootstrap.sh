@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the saver:
-# the host toolchain, the i686 MinGW cross compiler, 32-bit Wine and Xvfb,
-# and clang with its libFuzzer runtime for the fuzz target.
+# the host toolchain, the i686 MinGW cross compiler, 32-bit Wine with the
+# fonts its window captions draw with, Xvfb, ImageMagick (screenshots to PNG),
+# clang-format (the formatting check) and clang with its libFuzzer runtime
+# (the fuzz target).
 # Does nothing when everything is already there.
 set -euo pipefail
 
 packages=(
     cmake g++ ninja-build googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386 wine64
-    xvfb xauth xdotool imagemagick
+    wine wine32:i386 wine64 fonts-wine
+    xvfb xauth imagemagick clang-format
     clang libclang-rt-14-dev
 )
 

@@ -2,14 +2,16 @@
 # Runs the saver on a fresh Debian machine: installs what is missing, builds
 # the saver and the sample desktop, and starts the saver full screen under
 # Wine over the sample desktop (Wine's screen shows only Wine's own windows,
-# so the saver needs a picture of ours to snow on). After a few seconds it
-# keeps a screenshot in build/win32/screenshots/.
+# so the saver needs a picture of ours to snow on). After 8 seconds it keeps
+# a screenshot in build/win32/screenshots/.
 #
 #   tools/run.sh        the saver full screen (saver.bmp)
 #   tools/run.sh /c     the settings dialog instead (dialog.bmp)
 #
 # On a real display (DISPLAY set) it runs until the user ends it. Without one
-# it runs on a virtual display and ends after the screenshot.
+# it runs on a virtual display and ends after the screenshot. Its Wine prefix,
+# build/run-prefix, keeps the settings the dialog stores; the tests never use
+# it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +29,7 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target Tavrin sample_desktop
 
 build=build/win32
-prefix=$build/wineprefix
+prefix=build/run-prefix
 shots=$build/screenshots
 bmp=$shots/$name.bmp
 png=$shots/$name.png
@@ -41,25 +43,30 @@ windows_path() {
     echo "Z:${path//\//\\}"
 }
 
+# shellcheck source=xvfb.sh
+. tools/xvfb.sh
 end=()
 virtual=0
 if [ -z "${DISPLAY:-}" ]; then
-    # shellcheck source=xvfb.sh
-    . tools/xvfb.sh
-    use_display 1920x1080x24
+    private_display 1920x1080x24
+    end_wine_before_display "$prefix"
     virtual=1
     end=(--end)
+fi
+export TAVRIN_WINE_DISPLAY=$DISPLAY
+
+if [ $virtual -eq 1 ]; then
+    echo "run: starting the sample desktop and the saver ($mode) on a virtual display; screenshot after 8 s, then the saver is ended"
+elif [ $mode = /s ]; then
+    echo "run: starting the sample desktop and the saver on $DISPLAY; screenshot after 8 s; a key, a click or a mouse movement ends it"
+else
+    echo "run: starting the sample desktop and the settings dialog on $DISPLAY; screenshot after 8 s; OK, Cancel or Esc ends it"
 fi
 
 status=0
 tools/wine-run.sh "$prefix" "$build/tools/desktop/sample_desktop.exe" \
     --seconds 8 --screenshot "$(windows_path "$bmp")" "${end[@]}" \
     -- "$(windows_path "$build/app/Tavrin.scr")" "$mode" || status=$?
-
-if [ $virtual -eq 1 ]; then
-    # Let Wine's processes finish before the virtual display goes.
-    WINEPREFIX=$(realpath "$prefix") wineserver -w || true
-fi
 
 if [ -f "$bmp" ]; then
     echo "run: screenshot $bmp"

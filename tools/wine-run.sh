@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh PREFIX PROGRAM [ARGS...]
 # The Wine prefix PREFIX belongs to the build tree and is created on first use
-# (once, under a lock, however many tests start at the same time). Without a
-# display the program gets a private Xvfb for the length of its run.
+# (once, under a lock, however many tests start at the same time).
+# The program runs on the X display TAVRIN_WINE_DISPLAY names; without it, on
+# a private Xvfb for the length of its run. DISPLAY is not used: as ctest's
+# emulator this runs the tests, whose windows a user's key or mouse would
+# disturb on a real desktop.
 set -u
 if [ $# -lt 2 ]; then
     echo "usage: wine-run.sh PREFIX PROGRAM [ARGS...]" >&2
@@ -18,18 +21,31 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # shellcheck source=xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
-use_display 1024x768x24 || exit 1
+if [ -n "${TAVRIN_WINE_DISPLAY:-}" ]; then
+    export DISPLAY=$TAVRIN_WINE_DISPLAY
+else
+    private_display 1024x768x24 || exit 1
+fi
 
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
-        echo "wine-run: creating the Wine prefix $prefix" >&2
+        echo "wine-run: creating the Wine prefix $prefix (once; 20 to 60 s)" >&2
         wineboot -i >/dev/null 2>&1
         # Without a window manager on the display, Wine waits 2 s for one at
         # every destruction of a managed top-level window; let X leave them alone.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         wineserver -w
+    fi
+    # Debian's Wine does not load the fonts of fonts-wine from where the
+    # package puts them; in the prefix's font folder it does. Without them
+    # dialogs fall back to another font and caption buttons show letters
+    # where Marlett has its glyphs.
+    fonts=$prefix/drive_c/windows/Fonts
+    if [ ! -e "$fonts/marlett.ttf" ] && [ -d /usr/share/wine/fonts ]; then
+        mkdir -p "$fonts"
+        ln -sf /usr/share/wine/fonts/* "$fonts/"
     fi
 ) 9>"$prefix.lock"
 

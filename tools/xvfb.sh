@@ -1,8 +1,13 @@
 # Sourced: start_xvfb WIDTHxHEIGHTxDEPTH starts a virtual X display on a free
 # display number (Xvfb picks it itself, so parallel starts do not collide),
-# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it. use_display GEOMETRY
-# starts one unless DISPLAY is set and ends it when the script exits.
+# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it, after ending the Wine
+# programs of the prefixes named with end_wine_before_display, whose Wine
+# processes would otherwise report the display's loss ("X connection to :N
+# broken"). use_display GEOMETRY starts one unless DISPLAY is set;
+# private_display GEOMETRY starts one in any case; both end it when the script
+# exits.
 XVFB_PID=
+XVFB_WINE_PREFIXES=()
 
 start_xvfb() {
     local fifo display_number
@@ -19,8 +24,18 @@ start_xvfb() {
     export DISPLAY=:$display_number
 }
 
+end_wine_before_display() {
+    XVFB_WINE_PREFIXES+=("$(realpath -m "$1")")
+}
+
 stop_xvfb() {
     if [ -n "$XVFB_PID" ]; then
+        local prefix
+        for prefix in "${XVFB_WINE_PREFIXES[@]}"; do
+            [ -f "$prefix/system.reg" ] || continue
+            WINEPREFIX=$prefix wineserver -k 2>/dev/null
+            WINEPREFIX=$prefix wineserver -w 2>/dev/null
+        done
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
         XVFB_PID=
@@ -33,4 +48,9 @@ use_display() {
     if [ -z "${DISPLAY:-}" ]; then
         start_xvfb "$1" || return 1
     fi
+}
+
+private_display() {
+    trap stop_xvfb EXIT
+    start_xvfb "$1"
 }

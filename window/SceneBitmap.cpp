@@ -35,8 +35,8 @@ void CSceneBitmap::CaptureScreen(int x, int y) {
 
 void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {
     if (!IsValid()) return;
-    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left,
-           rect.top, SRCCOPY);
+    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left, rect.top,
+           SRCCOPY);
 }
 
 void CSceneBitmap::Release() {

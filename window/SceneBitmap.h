@@ -8,8 +8,8 @@
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
-// into it and one blit per pass shows what changed. Owns the bitmap and the
-// context; releases both when destroyed or re-created.
+// into it; a paint blits the area it repaints, a timer tick the whole picture.
+// Owns the bitmap and the context; releases both when destroyed or re-created.
 class CSceneBitmap {
 public:
     CSceneBitmap() = default;
@@ -36,8 +36,8 @@ private:
 
     HDC m_hMemDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;   // what the memory context held before
-    std::uint32_t* m_pBits = nullptr; // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
+    HGDIOBJ m_hOldBitmap = nullptr;    // what the memory context held before
+    std::uint32_t* m_pBits = nullptr;  // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

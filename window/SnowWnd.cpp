@@ -3,8 +3,8 @@
 #include <ctime>
 #include <new>
 
+#include "config/SettingsTable.h"
 #include "res/Resource.h"
-#include "settings/SettingsTable.h"
 #include "snow/FlakeBudget.h"
 #include "snow/SnowPass.h"
 #include "winlib/Dc.h"
@@ -158,7 +158,8 @@ void CSnowWnd::OnPaint() {
         CBitmapSurface surface = m_bitmap.Surface();
         // Outside the area being repainted the picture neither changes nor reads.
         surface.SetClip(area.left, area.top, area.right, area.bottom);
-        SetUpScene(surface, client, [&] { surface.FillRect(client.left, client.top, client.right, client.bottom, kBlack); });
+        SetUpScene(surface, client,
+                   [&] { surface.FillRect(client.left, client.top, client.right, client.bottom, kBlack); });
         StepAll(surface);
         m_bitmap.Present(dc, area);
     } else {

@@ -84,11 +84,11 @@ private:
     int m_nHeight;                  // scene height in pixels
     BOOL m_bAutoDelete;             // 1: deletes itself after its platform window is gone
 
-    CSceneBitmap m_bitmap;          // what the window shows, kept in memory
-    bool m_bDirectDrawing;          // true: no in-memory picture, pixels go through the device context
+    CSceneBitmap m_bitmap;  // what the window shows, kept in memory
+    bool m_bDirectDrawing;  // true: no in-memory picture, pixels go through the device context
     CRuntimeRandom m_random;
     CSystemTicks m_systemTicks;
-    CTickSource* m_pTicks;          // not owned; &m_systemTicks unless set
+    CTickSource* m_pTicks;  // not owned; &m_systemTicks unless set
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };

@@ -20,8 +20,7 @@ INT_PTR CDialog::DoModal() {
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     const HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    return DialogBoxParamW(hInstance, pszTemplate, hParent, &CDialog::StartDialogProc,
-                           reinterpret_cast<LPARAM>(this));
+    return DialogBoxParamW(hInstance, pszTemplate, hParent, &CDialog::StartDialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK CDialog::StartDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,7 @@
 #include "WinApp.h"
 
+#include <cstdio>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -28,7 +30,10 @@ std::wstring FileTitle(const std::wstring& path) {
 }  // namespace
 
 CWinApp::CWinApp()
-    : m_hInstance(GetModuleHandleW(nullptr)), m_pMainWnd(nullptr), m_strAppName(FileTitle(ModulePath())) {
+    : m_hInstance(GetModuleHandleW(nullptr)),
+      m_pMainWnd(nullptr),
+      m_nQuitCode(0),
+      m_strAppName(FileTitle(ModulePath())) {
     g_pApp = this;
 }
 
@@ -39,20 +44,24 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() {
-    MSG msg;
+    MSG msg = {};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     // GetMessage fails only for a bad filter or window; leave with 0 then.
-    const int code = msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
-    ExitInstance();
-    return code;
+    m_nQuitCode = msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
+    return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() { return m_nQuitCode; }
 
 void CWinApp::OnHelp() {}
+
+LRESULT CWinApp::ProcessWndProcException(const MSG& msg) {
+    AfxTraceWndProcException(msg);
+    return 0;
+}
 
 void CWinApp::SetRegistryKey(const wchar_t* pszRegistryKey) {
     m_strRegistryKey = pszRegistryKey ? pszRegistryKey : L"";
@@ -67,8 +76,8 @@ int CWinApp::GetProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry, i
     const std::wstring path = SectionKeyPath(pszSection);
     if (path.empty()) return nDefault;
     HKEY hKey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, &hKey, nullptr) != ERROR_SUCCESS)
         return nDefault;
     DWORD type = REG_NONE;
     DWORD value = 0;
@@ -84,8 +93,8 @@ BOOL CWinApp::WriteProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry
     const std::wstring path = SectionKeyPath(pszSection);
     if (path.empty()) return FALSE;
     HKEY hKey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                        nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey,
+                        nullptr) != ERROR_SUCCESS)
         return FALSE;
     const DWORD value = static_cast<DWORD>(nValue);
     const LONG result =
@@ -99,3 +108,23 @@ CWinApp* AfxGetApp() { return g_pApp; }
 HINSTANCE AfxGetInstanceHandle() { return g_pApp ? g_pApp->m_hInstance : GetModuleHandleW(nullptr); }
 
 HINSTANCE AfxFindResourceHandle(const wchar_t*, const wchar_t*) { return AfxGetInstanceHandle(); }
+
+void AfxTraceWndProcException(const MSG& msg) noexcept {
+    const char* pszWhat = nullptr;
+    const std::exception_ptr pException = std::current_exception();
+    if (pException) {
+        try {
+            std::rethrow_exception(pException);
+        } catch (const std::exception& e) {
+            pszWhat = e.what();
+        } catch (...) {
+        }
+    }
+    char line[512];
+    std::snprintf(line, sizeof line, "window %p, message 0x%04X: %s%s%s left the handler\n",
+                  static_cast<void*>(msg.hwnd), msg.message, pszWhat ? "exception \"" : "",
+                  pszWhat ? pszWhat : "an exception of no standard type", pszWhat ? "\"" : "");
+    OutputDebugStringA(line);
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+}

@@ -23,10 +23,18 @@ public:
 
     // Called once at start-up. TRUE runs the message loop; FALSE ends the program.
     virtual BOOL InitInstance();
-    // Runs the message loop until WM_QUIT and returns the quit code.
+    // Runs the message loop until WM_QUIT, then gives what ExitInstance returns.
     virtual int Run();
-    // Called when the program ends; the result becomes its exit code.
+    // Called when the program ends, after the message loop or after InitInstance
+    // returned FALSE; the result is the program's exit code. This one returns
+    // the code of the WM_QUIT that ended the loop, 0 when no loop ended.
     virtual int ExitInstance();
+
+    // Called inside the window procedure's catch when a handler let an
+    // exception out (std::current_exception() gives it), with the message it
+    // was handling; the result is that message's result. This one traces it
+    // with AfxTraceWndProcException and gives 0.
+    virtual LRESULT ProcessWndProcException(const MSG& msg);
 
     // From now on the profile lives under HKEY_CURRENT_USER\Software\(key)\(application name).
     void SetRegistryKey(const wchar_t* pszRegistryKey);
@@ -41,20 +49,24 @@ public:
     // HKEY_CURRENT_USER's subkey of section, or "" before SetRegistryKey.
     std::wstring SectionKeyPath(const wchar_t* pszSection) const;
 
-    // The Help command (ID_HELP) for a map to route here. The program has
-    // no help file, so there is nothing to open.
-    void OnHelp();
+    // The Help command (ID_HELP), for a map to route here; a program with
+    // help overrides it. This one opens nothing: there is no help file.
+    virtual void OnHelp();
 
-    HINSTANCE m_hInstance;   // the program's module
-    CWnd* m_pMainWnd;        // the window whose end ends the program; may be null
+    HINSTANCE m_hInstance;  // the program's module
+    CWnd* m_pMainWnd;       // the window whose end ends the program; may be null
 
 private:
+    int m_nQuitCode;  // wParam of the WM_QUIT that ended Run's loop; 0 until then
     std::wstring m_strAppName;
     std::wstring m_strRegistryKey;  // empty until SetRegistryKey
 };
 
 // The application object, or null when there is none.
 CWinApp* AfxGetApp();
+// Tells the debugger and stderr which window and message let the exception
+// being handled out of a window procedure, and what it said.
+void AfxTraceWndProcException(const MSG& msg) noexcept;
 // The module whose resources the program loads.
 HINSTANCE AfxGetInstanceHandle();
 // The module that holds the resource of this name and type: the program's own.

@@ -20,8 +20,8 @@ std::map<HWND, CWnd*>& BoundWindows() {
 // which for a top-level window comes before WM_NCCREATE.
 struct CreationRecord {
     CWnd* pWnd;
-    bool bFinalMessageSeen;   // the window was destroyed during its creation
-    CreationRecord* pOuter;   // a creation that this one runs inside
+    bool bFinalMessageSeen;  // the window was destroyed during its creation
+    CreationRecord* pOuter;  // a creation that this one runs inside
 };
 CreationRecord* g_pCreating = nullptr;
 
@@ -33,6 +33,22 @@ struct CurrentMessage {
     LPARAM lParam;
 };
 CurrentMessage g_currentMessage = {0, 0, 0};
+
+// Called inside the catch of the window procedure.
+LRESULT ProcessException(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    try {
+        if (CWinApp* pApp = AfxGetApp()) return pApp->ProcessWndProcException(msg);
+        AfxTraceWndProcException(msg);
+    } catch (...) {
+        AfxTraceWndProcException(msg);  // what the application's handler let out
+    }
+    return 0;
+}
 
 const wchar_t* DefaultClassName() {
     return AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW));
@@ -51,8 +67,8 @@ CWnd::~CWnd() {
 
 void CWnd::PostNcDestroy() {}
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle,
-                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle, int x,
+                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
     if (!pszClassName) pszClassName = DefaultClassName();
     CreationRecord record{this, false, g_pCreating};
     g_pCreating = &record;
@@ -77,8 +93,8 @@ BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (m_hWnd || !IsWindow(hWnd) || FromHandlePermanent(hWnd)) return FALSE;
     Attach(hWnd);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
     return TRUE;
 }
 
@@ -128,11 +144,12 @@ LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     const CurrentMessage outer = g_currentMessage;
     g_currentMessage = {message, wParam, lParam};
     LRESULT result = 0;
-    // No exception may unwind through the platform's frames.
+    // No exception may unwind through the platform's frames: the application
+    // hears of it and gives the message's result.
     try {
         result = pWnd->WindowProc(message, wParam, lParam);
     } catch (...) {
-        result = 0;
+        result = ProcessException(hWnd, message, wParam, lParam);
     }
     g_currentMessage = outer;
     if (message == WM_NCDESTROY) pWnd->OnFinalMessage();  // the object may be gone now
@@ -223,8 +240,8 @@ const wchar_t* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
     // Names live as long as the process; a set never moves its elements.
     static std::set<std::wstring> names;
     wchar_t name[96];
-    std::swprintf(name, sizeof name / sizeof name[0], L"winlib:%x:%p:%p:%p", nClassStyle,
-                  static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    std::swprintf(name, sizeof name / sizeof name[0], L"winlib:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+                  static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
     const auto inserted = names.insert(name);
     if (inserted.second) {
         WNDCLASSW wc = {};

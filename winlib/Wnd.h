@@ -28,9 +28,8 @@ public:
     // Creates the platform window and binds this object to it. A null class
     // name means the library's default window class. FALSE when the window
     // could not be created; PostNcDestroy has then run.
-    BOOL CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle,
-                  int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
-                  LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, const wchar_t* pszClassName, const wchar_t* pszWindowName, DWORD dwStyle, int x,
+                  int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     BOOL DestroyWindow();
     // Binds this object to an existing window and routes the window's messages
     // through it; default processing goes to the window's previous procedure.

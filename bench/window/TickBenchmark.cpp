@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "settings/SettingsTable.h"
+#include "config/SettingsTable.h"
 #include "snow/BitmapSurface.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/SnowWnd.h"
@@ -156,7 +156,8 @@ int main() {
                 std::min(768, screenHeight), small.bitmapMs, small.directMs);
     std::printf("  %6d flakes on %4d x %-4d  %9.2f ms %9.1f ms\n", full.flakes, screenWidth, screenHeight,
                 full.bitmapMs, full.directMs);
-    std::printf("  of which the present, one blit of %d x %d: %.2f ms\n\n", screenWidth, screenHeight, Median(presents));
+    std::printf("  of which the present, one blit of %d x %d: %.2f ms\n\n", screenWidth, screenHeight,
+                Median(presents));
     std::printf("first paint of the full-screen window: %.2f ms\n", firstPaintMs);
     std::printf("  capture step from the in-memory picture: %.2f ms (median of 11)\n", Median(captures));
     std::printf("  capture step through GetPixel:           %.0f ms\n", getPixelCaptureMs);

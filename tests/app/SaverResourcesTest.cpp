@@ -246,10 +246,10 @@ struct ItemKindName {
 
 ItemKindName KindName(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Button: return {0x0080, L"Button"};
-        case ItemKind::Static: return {0x0082, L"Static"};
-        case ItemKind::ScrollBar: return {0x0084, L"ScrollBar"};
-        case ItemKind::Trackbar: return {0, L"msctls_trackbar32"};
+    case ItemKind::Button: return {0x0080, L"Button"};
+    case ItemKind::Static: return {0x0082, L"Static"};
+    case ItemKind::ScrollBar: return {0x0084, L"ScrollBar"};
+    case ItemKind::Trackbar: return {0, L"msctls_trackbar32"};
     }
     return {0, L""};
 }

@@ -54,8 +54,8 @@ LRESULT Send(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 testing::AssertionResult SameRect(const RECT& expected, const RECT& actual) {
     if (EqualRect(&expected, &actual)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ")-("
-                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left
-                                       << ", " << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
+                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left << ", "
+                                       << actual.top << ")-(" << actual.right << ", " << actual.bottom << ")";
 }
 
 RECT WindowRectOf(HWND hWnd) {
@@ -175,6 +175,7 @@ TEST_F(SaverTest, SettingsDialogOpensUnownedWithThePreviewOverItsPlace) {
 
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(saver.WaitForExit(kExitWait)) << "still running after Cancel";
+        EXPECT_EQ(0u, saver.ExitCode());
     }
 }
 
@@ -267,6 +268,7 @@ TEST_F(SaverTest, OnlyOkStoresWhatTheControlsShow) {
         SetShownValues(hDlg, kChanged);
         PostMessageW(hDlg, c.message, c.wParam, c.lParam);
         ASSERT_TRUE(saver.WaitForExit(kExitWait)) << "still running";
+        EXPECT_EQ(0u, saver.ExitCode());
         ExpectStored(kSaverApp, c.stores ? kChanged : kNothingStored);
     }
 }
@@ -329,8 +331,8 @@ TEST_F(SaverTest, PreviewFillsTheGivenWindowAndEndsWithIt) {
     for (const PreviewCase& c : kCases) {
         auto pParent = std::make_unique<CPictureWnd>(MakeRect(100, 100, 400, 300), Pattern);
         ASSERT_TRUE(IsWindow(pParent->m_hWnd));
-        const std::wstring strArguments = c.pszSwitch +
-                                          std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
+        const std::wstring strArguments =
+            c.pszSwitch + std::to_wstring(reinterpret_cast<UINT_PTR>(pParent->m_hWnd)) + c.pszSuffix;
         SCOPED_TRACE(Narrow(strArguments));
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
@@ -367,9 +369,7 @@ HWND PreviewChildOf(HWND hParent, const CSaverProcess& saver) {
     return nullptr;
 }
 
-std::wstring PreviewArguments(HWND hParent) {
-    return L"/p " + std::to_wstring(reinterpret_cast<UINT_PTR>(hParent));
-}
+std::wstring PreviewArguments(HWND hParent) { return L"/p " + std::to_wstring(reinterpret_cast<UINT_PTR>(hParent)); }
 
 // A preview that loses its parent ends this soon, whenever that happens.
 constexpr DWORD kOrphanWait = 1000;
@@ -420,7 +420,8 @@ TEST_F(SaverTest, PreviewEndsWhenItsParentsProcessIsKilled) {
     ASSERT_TRUE(PumpUntil([&] { return PreviewChildOf(hDlg, saver) != nullptr || !saver.IsRunning(); }, kWindowWait));
     ASSERT_TRUE(saver.IsRunning()) << "ended before its parent went";
     host.Terminate();
-    EXPECT_TRUE(saver.WaitForExit(kOrphanWait)) << "still running " << kOrphanWait << " ms after its parent's process was killed";
+    EXPECT_TRUE(saver.WaitForExit(kOrphanWait))
+        << "still running " << kOrphanWait << " ms after its parent's process was killed";
 }
 
 // ---- Arguments that ask for nothing
@@ -442,15 +443,23 @@ TEST_F(SaverTest, ArgumentsThatAskForNoWindowEndAtOnceWithoutOne) {
         CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, hMessageOnly);
     const std::unique_ptr<std::remove_pointer_t<HWND>, BOOL(WINAPI*)(HWND)> messageOnly(hMessageOnly, DestroyWindow);
-    const std::wstring kArguments[] = {L"//s", L"/x",  L"-",      L"/",
-                                       L"\"\"", L"/p", L"/p 0",   L"/p " + std::to_wstring(gone),
-                                       L"/p:1234", PreviewArguments(GetDesktopWindow()),
+    const std::wstring kArguments[] = {L"//s",
+                                       L"/x",
+                                       L"-",
+                                       L"/",
+                                       L"\"\"",
+                                       L"/p",
+                                       L"/p 0",
+                                       L"/p " + std::to_wstring(gone),
+                                       L"/p:1234",
+                                       PreviewArguments(GetDesktopWindow()),
                                        PreviewArguments(hMessageOnly)};
     for (const std::wstring& strArguments : kArguments) {
         SCOPED_TRACE(testing::Message() << "arguments " << Narrow(strArguments));
         CSaverProcess saver;
         ASSERT_TRUE(saver.Start(SaverPath(), strArguments));
         EXPECT_TRUE(saver.WaitForExit(kQuietWait)) << "still running after " << kQuietWait << " ms";
+        EXPECT_EQ(0u, saver.ExitCode());
         EXPECT_TRUE(saver.SeenWindows().empty()) << "made windows:" << Narrow(saver.SeenClasses());
     }
 }

@@ -17,17 +17,31 @@ TEST(ParseModeTest, OnePrefixIsSkippedAndTheNextCharacterDecides) {
         SaverMode expected;
     };
     const ModeCase kCases[] = {
-        {nullptr, SaverMode::None},      {"", SaverMode::None},
-        {"/s", SaverMode::FullScreen},   {"-S", SaverMode::FullScreen},   {"s", SaverMode::FullScreen},
+        {nullptr, SaverMode::None},
+        {"", SaverMode::None},
+        {"/s", SaverMode::FullScreen},
+        {"-S", SaverMode::FullScreen},
+        {"s", SaverMode::FullScreen},
         {"Screen", SaverMode::FullScreen},
-        {"/P", SaverMode::Preview},      {"p", SaverMode::Preview},       {"/p:1234", SaverMode::Preview},
-        {"/c", SaverMode::Configure},    {"/c:1234", SaverMode::Configure}, {"-C", SaverMode::Configure},
+        {"/P", SaverMode::Preview},
+        {"p", SaverMode::Preview},
+        {"/p:1234", SaverMode::Preview},
+        {"/c", SaverMode::Configure},
+        {"/c:1234", SaverMode::Configure},
+        {"-C", SaverMode::Configure},
         {"c", SaverMode::Configure},
         // Only one prefix is skipped; a second one is no mode letter.
-        {"//s", SaverMode::None},        {"-/s", SaverMode::None},        {"/-p", SaverMode::None},
-        {"-", SaverMode::None},          {"/", SaverMode::None},          {" /s", SaverMode::None},
-        {"/x", SaverMode::None},         {"a", SaverMode::None},          {"\xE7", SaverMode::None},
-        {"\xC3\xA7", SaverMode::None},   {"\\s", SaverMode::None},
+        {"//s", SaverMode::None},
+        {"-/s", SaverMode::None},
+        {"/-p", SaverMode::None},
+        {"-", SaverMode::None},
+        {"/", SaverMode::None},
+        {" /s", SaverMode::None},
+        {"/x", SaverMode::None},
+        {"a", SaverMode::None},
+        {"\xE7", SaverMode::None},
+        {"\xC3\xA7", SaverMode::None},
+        {"\\s", SaverMode::None},
     };
     for (const ModeCase& c : kCases) {
         EXPECT_EQ(c.expected, CSnowApp::ParseMode(c.arg)) << (c.arg ? c.arg : "(null)");
@@ -37,6 +51,14 @@ TEST(ParseModeTest, OnePrefixIsSkippedAndTheNextCharacterDecides) {
 // The four values the dialog edits.
 struct Settings {
     int nSpeed, nBlank, nStarSpeed, nStarNumber;
+};
+
+// The saver's application object, counting the Help commands that reach it.
+class CHelpCountingApp : public CSnowApp {
+public:
+    void OnHelp() override { ++m_nHelp; }
+
+    int m_nHelp = 0;
 };
 
 // The saver's application object, with its settings under this test program's name.
@@ -79,11 +101,14 @@ protected:
         const struct {
             const wchar_t* pszName;
             int nExpected;
-        } kValues[] = {{L"Speed", s.nSpeed}, {L"Blankscr", s.nBlank}, {L"Star Speed", s.nStarSpeed},
+        } kValues[] = {{L"Speed", s.nSpeed},
+                       {L"Blankscr", s.nBlank},
+                       {L"Star Speed", s.nStarSpeed},
                        {L"Star Number", s.nStarNumber}};
         for (const auto& v : kValues) {
             int nValue = 0;
-            EXPECT_TRUE(Stored(v.pszName, nValue)) << "no value " << std::string(v.pszName, v.pszName + wcslen(v.pszName));
+            EXPECT_TRUE(Stored(v.pszName, nValue))
+                << "no value " << std::string(v.pszName, v.pszName + wcslen(v.pszName));
             EXPECT_EQ(v.nExpected, nValue) << std::string(v.pszName, v.pszName + wcslen(v.pszName));
         }
     }
@@ -95,7 +120,7 @@ protected:
         return PumpMessages().bQuit;
     }
 
-    CSnowApp m_app;
+    CHelpCountingApp m_app;
 };
 
 Settings Shown(HWND hDlg) {
@@ -135,19 +160,17 @@ TEST_F(SettingsRunnerTest, StoredValuesAreBroughtIntoRangeByTheControlsAndStored
         Settings shownAndWritten;
     };
     const RangeCase kCases[] = {
-        {{37, 1, 12, 80}, {37, 1, 12, 80}},
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
-        {{100, 1, 100, 100}, {100, 1, 100, 100}},
-        {{250, 5, 150, 150}, {100, 0, 100, 100}},
-        {{-3, -1, -5, -5}, {0, 0, 0, 0}},
-        {{INT_MAX, INT_MIN, INT_MIN, INT_MAX}, {100, 0, 0, 100}},
+        {{37, 1, 12, 80}, {37, 1, 12, 80}},       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{100, 1, 100, 100}, {100, 1, 100, 100}}, {{250, 5, 150, 150}, {100, 0, 100, 100}},
+        {{-3, -1, -5, -5}, {0, 0, 0, 0}},         {{INT_MAX, INT_MIN, INT_MIN, INT_MAX}, {100, 0, 0, 100}},
     };
     for (const RangeCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.stored.nSpeed << " " << c.stored.nBlank << " " << c.stored.nStarSpeed
                                         << " " << c.stored.nStarNumber);
         ClearProfile();
         Store(c.stored);
-        Settings shown = {};
+        // No control shows -1: a dialog that never opened cannot pass for one that shows 0.
+        Settings shown = {-1, -1, -1, -1};
         RunDialog([&](HWND hDlg) {
             shown = Shown(hDlg);
             PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
@@ -194,15 +217,19 @@ TEST_F(SettingsRunnerTest, EveryOtherEndStoresNothing) {
     }
 }
 
+// The dialog passes the command on to the application's map, whose entry
+// calls OnHelp.
 TEST_F(SettingsRunnerTest, TheHelpCommandReachesTheApplication) {
-    LRESULT result = 0;
-    bool bTaken = false;
+    LRESULT result = -1;
+    int nHelpBefore = -1, nHelpAfter = -1;
     RunDialog([&](HWND hDlg) {
+        nHelpBefore = m_app.m_nHelp;
         result = SendMessageW(hDlg, WM_COMMAND, ID_HELP, 0);
-        bTaken = m_app.DispatchByMap(WM_COMMAND, ID_HELP, 0, result);
+        nHelpAfter = m_app.m_nHelp;
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_TRUE(bTaken);
+    EXPECT_EQ(0, nHelpBefore);
+    EXPECT_EQ(1, nHelpAfter);
     EXPECT_EQ(0, result);
 }
 

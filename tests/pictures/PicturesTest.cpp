@@ -38,8 +38,8 @@ struct InfoHeader {
     std::uint32_t planes, bits, compression, coloursUsed;
 };
 InfoHeader ReadInfoHeader(const Bytes& b, std::size_t at) {
-    return {U32(b, at), I32(b, at + 4), I32(b, at + 8), U16(b, at + 12), U16(b, at + 14), U32(b, at + 16),
-            U32(b, at + 32)};
+    return {U32(b, at),      I32(b, at + 4),  I32(b, at + 8), U16(b, at + 12),
+            U16(b, at + 14), U32(b, at + 16), U32(b, at + 32)};
 }
 
 // A directory of its own under the test's temporary directory, removed afterwards.

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/SettingsTable.h"
 #include "res/Resource.h"
 #include "settings/SettingsDlg.h"
-#include "settings/SettingsTable.h"
 #include "tests/win32/Win32TestSupport.h"
 
 namespace {
@@ -70,8 +70,8 @@ TEST_F(SettingsDlgTest, ThePreviewRunsExactlyOverTheHiddenPlaceholder) {
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_TRUE(SameRect(place, preview)) << preview.left << "," << preview.top << " " << preview.right << ","
-                                          << preview.bottom;
+    EXPECT_TRUE(SameRect(place, preview))
+        << preview.left << "," << preview.top << " " << preview.right << "," << preview.bottom;
     EXPECT_GT(place.right - place.left, 0);
     EXPECT_EQ(WS_CHILD | WS_VISIBLE, style & (WS_CHILD | WS_VISIBLE | WS_POPUP));
     EXPECT_TRUE(bPlaceHidden);
@@ -114,13 +114,24 @@ TEST_F(SettingsDlgTest, TheHiddenScrollBarMovesByEachCodeWithinOneToAHundred) {
         int nExpected;
     };
     const ScrollCase kCases[] = {
-        {50, SB_LINELEFT, 0, 49},       {50, SB_LINERIGHT, 0, 51},     {50, SB_PAGELEFT, 0, 40},
-        {50, SB_PAGERIGHT, 0, 60},      {50, SB_THUMBPOSITION, 77, 77}, {50, SB_THUMBTRACK, 12, 12},
-        {50, SB_LEFT, 0, 1},            {50, SB_RIGHT, 0, 100},        {50, SB_ENDSCROLL, 0, 50},
-        {1, SB_LINELEFT, 0, 1},         {5, SB_PAGELEFT, 0, 1},        {100, SB_LINERIGHT, 0, 100},
-        {95, SB_PAGERIGHT, 0, 100},     {50, SB_THUMBTRACK, 0, 1},     {50, SB_THUMBPOSITION, 500, 100},
+        {50, SB_LINELEFT, 0, 49},
+        {50, SB_LINERIGHT, 0, 51},
+        {50, SB_PAGELEFT, 0, 40},
+        {50, SB_PAGERIGHT, 0, 60},
+        {50, SB_THUMBPOSITION, 77, 77},
+        {50, SB_THUMBTRACK, 12, 12},
+        {50, SB_LEFT, 0, 1},
+        {50, SB_RIGHT, 0, 100},
+        {50, SB_ENDSCROLL, 0, 50},
+        {1, SB_LINELEFT, 0, 1},
+        {5, SB_PAGELEFT, 0, 1},
+        {100, SB_LINERIGHT, 0, 100},
+        {95, SB_PAGERIGHT, 0, 100},
+        {50, SB_THUMBTRACK, 0, 1},
+        {50, SB_THUMBPOSITION, 500, 100},
         // The handler never leaves 0, where the bar's range starts.
-        {0, SB_ENDSCROLL, 0, 1},        {0, 42, 0, 1},
+        {0, SB_ENDSCROLL, 0, 1},
+        {0, 42, 0, 1},
     };
     CSettingsDlg dlg;
     std::vector<int> results;
@@ -153,8 +164,8 @@ TEST_F(SettingsDlgTest, SlidersStayWhereTheUserPutsThem) {
     };
     // Arrow keys move by 1, Page keys by 20, Home and End to the ends.
     const KeyCase kCases[] = {
-        {IDC_STAR_SPEED, VK_RIGHT, 51}, {IDC_STAR_SPEED, VK_NEXT, 71}, {IDC_STAR_SPEED, VK_END, 100},
-        {IDC_STAR_SPEED, VK_RIGHT, 100}, {IDC_STAR_NUMBER, VK_LEFT, 5}, {IDC_STAR_NUMBER, VK_HOME, 0},
+        {IDC_STAR_SPEED, VK_RIGHT, 51},  {IDC_STAR_SPEED, VK_NEXT, 71},  {IDC_STAR_SPEED, VK_END, 100},
+        {IDC_STAR_SPEED, VK_RIGHT, 100}, {IDC_STAR_NUMBER, VK_LEFT, 5},  {IDC_STAR_NUMBER, VK_HOME, 0},
         {IDC_STAR_NUMBER, VK_LEFT, 0},   {IDC_STAR_NUMBER, VK_PRIOR, 0},
     };
     CSettingsDlg dlg;
@@ -170,8 +181,7 @@ TEST_F(SettingsDlgTest, SlidersStayWhereTheUserPutsThem) {
         PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
     });
     ASSERT_EQ(std::size(kCases), positions.size());
-    for (std::size_t i = 0; i < std::size(kCases); ++i)
-        EXPECT_EQ(kCases[i].nExpected, positions[i]) << "case " << i;
+    for (std::size_t i = 0; i < std::size(kCases); ++i) EXPECT_EQ(kCases[i].nExpected, positions[i]) << "case " << i;
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(100, dlg.m_nStarSpeed);
     EXPECT_EQ(0, dlg.m_nStarNumber);
@@ -184,12 +194,8 @@ TEST_F(SettingsDlgTest, TheFirstSliderMovementRepaintsThePreviewUnlessItsResolut
         std::vector<int> paints;  // the preview's paints during each of three movements
     };
     const RepaintCase kCases[] = {
-        {false, 0, {1, 0, 0}},
-        {true, 10, {1, 0, 0}},
-        {true, 2, {1, 0, 0}},
-        {true, 1, {0, 0, 0}},
-        {true, 0, {0, 0, 0}},
-        {true, -4, {0, 0, 0}},
+        {false, 0, {1, 0, 0}}, {true, 10, {1, 0, 0}}, {true, 2, {1, 0, 0}},
+        {true, 1, {0, 0, 0}},  {true, 0, {0, 0, 0}},  {true, -4, {0, 0, 0}},
     };
     for (const RepaintCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << (c.bStored ? "stored " : "missing ") << c.nResolution);

@@ -16,7 +16,9 @@ struct PaddedBitmap {
     std::vector<std::uint32_t> bits = std::vector<std::uint32_t>(kStride * kHeight);
 };
 
-struct Rect { int left, top, right, bottom; };
+struct Rect {
+    int left, top, right, bottom;
+};
 
 bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -25,13 +27,15 @@ std::ostream& operator<<(std::ostream& os, const Rect& r) {
 }
 
 TEST(BitmapSurface, SwapsRedAndBlueAndIgnoresTheTopByteOnRead) {
-    struct Case { std::uint32_t stored; PixelColor read; };
+    struct Case {
+        std::uint32_t stored;
+        PixelColor read;
+    };
     const Case kCases[] = {
         {0x00FF0000, 0x000000FF},  // red
         {0x0000FF00, 0x0000FF00},  // green
         {0x000000FF, 0x00FF0000},  // blue
-        {0x00123456, 0x00563412},
-        {0xFF123456, 0x00563412},
+        {0x00123456, 0x00563412}, {0xFF123456, 0x00563412},
         {0x80FFFFFF, kSnowWhite},  // white however the top byte was left
     };
     for (const Case& c : kCases) {
@@ -67,10 +71,15 @@ TEST(BitmapSurface, RowsAreStrideApartAndNothingWrapsIntoTheNext) {
 }
 
 TEST(BitmapSurface, EmptyForNoBitsNoSizeOrAShortStride) {
-    struct Case { const char* name; bool bits; int width, height, stride; };
+    struct Case {
+        const char* name;
+        bool bits;
+        int width, height, stride;
+    };
     const Case kCases[] = {
-        {"null bits", false, 2, 2, 2},     {"width 0", true, 0, 2, 2},     {"height 0", true, 2, 0, 2},
-        {"negative width", true, -2, 2, 2}, {"negative height", true, 2, -1, 2}, {"stride shorter than a row", true, 2, 2, 1},
+        {"null bits", false, 2, 2, 2},       {"width 0", true, 0, 2, 2},
+        {"height 0", true, 2, 0, 2},         {"negative width", true, -2, 2, 2},
+        {"negative height", true, 2, -1, 2}, {"stride shorter than a row", true, 2, 2, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +97,10 @@ TEST(BitmapSurface, EmptyForNoBitsNoSizeOrAShortStride) {
 }
 
 // Clips as set and the rectangle each leaves, within the 5 x 4 bitmap.
-struct ClipCase { Rect set, effective; };
+struct ClipCase {
+    Rect set, effective;
+};
+// clang-format off
 const ClipCase kClipCases[] = {
     {{1, 1, 4, 3}, {1, 1, 4, 3}},
     {{-3, -2, 2, 9}, {0, 0, 2, 4}},      // beyond the bitmap on three sides
@@ -98,6 +110,7 @@ const ClipCase kClipCases[] = {
     {{4, 3, 1, 1}, {0, 0, 0, 0}},        // inverted
     {{6, 0, 9, 4}, {0, 0, 0, 0}},        // right of the bitmap
 };
+// clang-format on
 
 TEST(BitmapSurface, ReadsAndWritesOnlyInsideTheClip) {
     for (const ClipCase& c : kClipCases) {
@@ -176,7 +189,11 @@ TEST(CaptureBackground, ReadsColumnByColumnThroughAnySurface) {
 }
 
 TEST(CaptureBackground, BitmapCaptureGivesTheCellsOfTheGenericOne) {
-    struct Case { const char* name; int sceneWidth, sceneHeight; Rect clip; };
+    struct Case {
+        const char* name;
+        int sceneWidth, sceneHeight;
+        Rect clip;
+    };
     const Case kCases[] = {
         {"same size, whole bitmap", 5, 4, {0, 0, 5, 4}},
         {"scene larger than the bitmap", 8, 6, {0, 0, 5, 4}},

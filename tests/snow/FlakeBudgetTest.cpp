@@ -13,10 +13,8 @@ struct BudgetCase {
 };
 
 const BudgetCase kBudgetCases[] = {
-    {640, 480, 270, 1275, 8655, 17055, 17040},
-    {800, 600, 345, 1590, 10830, 21330, 21315},
-    {1024, 768, 435, 2040, 13860, 27300, 27285},
-    {1280, 1024, 570, 2625, 17835, 35115, 35085},
+    {640, 480, 270, 1275, 8655, 17055, 17040},    {800, 600, 345, 1590, 10830, 21330, 21315},
+    {1024, 768, 435, 2040, 13860, 27300, 27285},  {1280, 1024, 570, 2625, 17835, 35115, 35085},
     {1920, 1080, 750, 3435, 23235, 45735, 45705},
 };
 
@@ -44,7 +42,10 @@ TEST(FlakeBudgetTest, OddSceneSumRoundsTheHalfDown) {
 
 TEST(FlakeBudgetTest, EveryStoredNumberGivesACountWithinTheArray) {
     const int capacity = FlakeCapacity(1920, 1080);
-    struct StoredCase { int starNumber; int expected; };
+    struct StoredCase {
+        int starNumber;
+        int expected;
+    };
     const StoredCase kStored[] = {
         // The floor term keeps a slightly negative number above 0.
         {-1, 15 * (50 + (-3000 - 50) / 100)}, {-100, 0}, {INT_MIN, 0}, {101, capacity}, {INT_MAX, capacity},

@@ -56,6 +56,7 @@ struct LandingCase {
     LandingOutcome outcome;  // a settle is at the new centre
 };
 
+// clang-format off
 const LandingCase kLandingCases[] = {
     {"rule 1: Dot above snow", FlakeShape::Dot, 0.0,
      {".......", "...o...", "...#...", "......."}, LandingOutcome::Settled},
@@ -114,6 +115,7 @@ const LandingCase kLandingCases[] = {
     {"bouncing goes before the bottom rules", FlakeShape::Plus, 0.0001,
      {".......", "..d#...", ".......", "....o.."}, LandingOutcome::Bounced},
 };
+// clang-format on
 
 TEST(FlakeLand, RulesInOrder) {
     for (const LandingCase& c : kLandingCases) {
@@ -210,8 +212,8 @@ TEST(FlakeLand, BottomRules) {
         {"a Dot falls on below the scene", FlakeShape::Dot, 50, 602, 50, 603, LandingOutcome::Falling, 0, 0},
         {"rule 13: a Plus at 598 keeps falling", FlakeShape::Plus, 50, 597, 50, 598, LandingOutcome::Falling, 0, 0},
         {"rule 13: a Plus at 599 settles there", FlakeShape::Plus, 50, 598, 50, 599, LandingOutcome::Settled, 50, 599},
-        {"rule 13: a Plus at 601 settles below the scene", FlakeShape::Plus, 50, 600, 50, 601,
-         LandingOutcome::Settled, 50, 601},
+        {"rule 13: a Plus at 601 settles below the scene", FlakeShape::Plus, 50, 600, 50, 601, LandingOutcome::Settled,
+         50, 601},
         {"rule 14: a Ball at 596 keeps falling", FlakeShape::Ball, 50, 595, 50, 596, LandingOutcome::Falling, 0, 0},
         {"rule 14: a Ball at 597 settles there", FlakeShape::Ball, 50, 596, 50, 597, LandingOutcome::Settled, 50, 597},
     };

@@ -48,10 +48,19 @@ TEST(FlakeFootprint, RowOrdersVisitTheSameCellsTopDown) {
 }
 
 TEST(FlakeDrawShape, StampsOnlyTheInSceneCells) {
-    struct Case { const char* name; int shape, x, y; int writes; Cells stamped; };
+    struct Case {
+        const char* name;
+        int shape, x, y;
+        int writes;
+        Cells stamped;
+    };
     const Case kCases[] = {
         // 13 of the Ball's 21 pixels fall outside; (2, 2) is a corner of the square
-        {"Ball at the top-left corner", FlakeShape::Ball, 0, 0, 21,
+        {"Ball at the top-left corner",
+         FlakeShape::Ball,
+         0,
+         0,
+         21,
          {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}}},
         {"Plus at the bottom-right corner", FlakeShape::Plus, 3, 2, 5, {{3, 1}, {2, 2}, {3, 2}}},
         {"Plus left of the scene: only its right arm", FlakeShape::Plus, -1, 1, 5, {{0, 1}}},
@@ -134,9 +143,8 @@ TEST(FlakeFootprint, RestorePaintsInSceneCellsRowByRowFromTheBackground) {
     RestoreFootprint(surface, t.scene, 4, 0, FlakeShape::Ball);
     // at the top-right corner, the 8 pixels with dx <= 0 and dy >= 0
     const std::vector<CRecordingSurface::Write> expected = {
-        {2, 0, kPictureColor}, {3, 0, kPictureColor}, {4, 0, kPictureColor},
-        {2, 1, kPictureColor}, {3, 1, kPictureColor}, {4, 1, kSnowWhite},
-        {3, 2, kPictureColor}, {4, 2, kPictureColor},
+        {2, 0, kPictureColor}, {3, 0, kPictureColor}, {4, 0, kPictureColor}, {2, 1, kPictureColor},
+        {3, 1, kPictureColor}, {4, 1, kSnowWhite},    {3, 2, kPictureColor}, {4, 2, kPictureColor},
     };
     EXPECT_EQ(surface.m_writes, expected);
 }

@@ -30,7 +30,10 @@ bool SurfaceShowsBackground(const TextScene& t) {
 }
 
 TEST(FlakeStep, FirstStepPlacesTheFlakeAndSlowsItInNarrowScenes) {
-    struct Case { int width; double vx; };
+    struct Case {
+        int width;
+        double vx;
+    };
     for (const Case c : {Case{799, 0.0012 * 0.4}, Case{800, 0.0012}, Case{640, 0.0012 * 0.4}}) {
         SCOPED_TRACE(c.width);
         CScriptedRandom random{kBallDraw, 32767, 0};  // m_vx 0.0012 at the default speed
@@ -82,7 +85,11 @@ CFlake SteppedPlusFrom(double x, double y) {
 }
 
 TEST(FlakeStep, WobbleStaysInThePosition) {
-    struct Case { const char* name; double x, y, wobbledX; bool offScene; };
+    struct Case {
+        const char* name;
+        double x, y, wobbledX;
+        bool offScene;
+    };
     const Case kCases[] = {
         {"inside the scene", 0.2, 0.5, 0.20009983341664683, false},
         {"beyond the right edge", 0.6, 0.5, 0.6002955202066613, true},
@@ -99,7 +106,12 @@ TEST(FlakeStep, WobbleStaysInThePosition) {
 TEST(FlakeStep, OffSceneMarginsAtTheTopAndSides) {
     // Positions with x * y = 0, so no wobble moves them, and each mapping sum
     // 0.4 past its pixel, so truncation gives the pixel named.
-    struct Case { const char* name; double x, y; int px, py; bool goesOn; };
+    struct Case {
+        const char* name;
+        double x, y;
+        int px, py;
+        bool goesOn;
+    };
     const Case kCases[] = {
         {"3 left of the scene", -0.539, 0.0, -3, 50, true},
         {"4 left", -0.549, 0.0, -4, 50, false},
@@ -148,7 +160,11 @@ TEST(FlakeStep, LeavingAtTheSideErasesTheOldImageOnce) {
 }
 
 TEST(FlakeStep, NudgeLiftsAFlakeThatStaysOnItsRow) {
-    struct Case { const char* name; int drawnY; double y; };
+    struct Case {
+        const char* name;
+        int drawnY;
+        double y;
+    };
     // x = 0: no wobble; y = 0.25 maps to row 63 of 100
     const Case kCases[] = {
         {"same row", 63, 0.249},

@@ -9,7 +9,11 @@
 namespace {
 
 TEST(FlakeMapToPixels, MapsUnitPositionsToPixels) {
-    struct Case { double x, y; int width, height, px, py; };
+    struct Case {
+        double x, y;
+        int width, height, px, py;
+    };
+    // clang-format off
     const Case kCases[] = {
         {0.0, -1.0, 1024, 768, 512, 0},
         {-0.5, 0.0, 1024, 768, 0, 384},
@@ -20,6 +24,7 @@ TEST(FlakeMapToPixels, MapsUnitPositionsToPixels) {
         {0.099, 0.304, 1000, 1000, 599, 652},
         {-0.5, -1.0015, 1024, 768, 0, 0},  // -0.076: every sum in (-1, 1) gives 0
     };
+    // clang-format on
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " in " << c.width << " x " << c.height);
         CFlake flake = MakeFlake(FlakeShape::Dot);
@@ -33,7 +38,10 @@ TEST(FlakeMapToPixels, MapsUnitPositionsToPixels) {
 
 TEST(FlakeMapToPixels, SaturatesPositionsBeyondTheIntRange) {
     constexpr int kLimit = 1 << 30;
-    struct Case { double x, y; int px, py; };
+    struct Case {
+        double x, y;
+        int px, py;
+    };
     const Case kCases[] = {
         {1e12, 1e12, kLimit, kLimit},
         {-1e12, -1e12, -kLimit, -kLimit},
@@ -54,11 +62,12 @@ TEST(FlakeMapToPixels, SaturatesPositionsBeyondTheIntRange) {
 }
 
 TEST(FlakeConstruction, ShapeFollowsTheFirstDraw) {
-    struct Case { int draw, shape; };
+    struct Case {
+        int draw, shape;
+    };
     const Case kCases[] = {
-        {0, FlakeShape::Dot}, {7281, FlakeShape::Dot},
-        {7282, FlakeShape::Plus}, {25485, FlakeShape::Plus},
-        {25486, FlakeShape::Ball}, {32767, FlakeShape::Ball},
+        {0, FlakeShape::Dot},      {7281, FlakeShape::Dot},   {7282, FlakeShape::Plus},
+        {25485, FlakeShape::Plus}, {25486, FlakeShape::Ball}, {32767, FlakeShape::Ball},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.draw);
@@ -136,10 +145,13 @@ TEST(FlakeConstruction, VelocityRangesAndSpeedFactor) {
 }
 
 TEST(FlakePickVelocity, ShapeCodesOutsideTheDrawnOnesUseDotOrBallRanges) {
-    struct Case { int shape; double vx, vy; };  // draws 32767 and 32767 at speed 50
+    struct Case {
+        int shape;
+        double vx, vy;
+    };  // draws 32767 and 32767 at speed 50
     const Case kCases[] = {
-        {0, 0.00024, 0.0042},   // 0 means Dot
-        {4, 0.0012, 0.0096},    // anything else gets the Ball ranges
+        {0, 0.00024, 0.0042},  // 0 means Dot
+        {4, 0.0012, 0.0096},   // anything else gets the Ball ranges
         {-1, 0.0012, 0.0096},
     };
     for (const Case& c : kCases) {
@@ -154,7 +166,10 @@ TEST(FlakePickVelocity, ShapeCodesOutsideTheDrawnOnesUseDotOrBallRanges) {
 }
 
 TEST(FlakeRespawn, PutsTheFlakeAboveTheTopWithNothingDrawn) {
-    struct Case { int xDraw, yDraw; double x, y; };
+    struct Case {
+        int xDraw, yDraw;
+        double x, y;
+    };
     const Case kCases[] = {
         {0, 0, -1.0, -1.1},
         {32767, 32767, 1.0, -3.6},
@@ -185,7 +200,11 @@ TEST(FlakeRespawn, PutsTheFlakeAboveTheTopWithNothingDrawn) {
 }
 
 TEST(FlakeAdvance, MovesByTheElapsedMilliseconds) {
-    struct Case { const char* name; std::uint32_t last, now; double dy; };
+    struct Case {
+        const char* name;
+        std::uint32_t last, now;
+        double dy;
+    };
     const Case kCases[] = {
         {"one second", 5000, 6000, 0.2},
         {"across the counter's wrap", 0xFFFFFF00u, 0x000002E8u, 0.2},  // 1000 ms
@@ -225,7 +244,11 @@ TEST(FlakeAdvance, FirstAdvanceOnlyStampsTheTime) {
 }
 
 TEST(FlakeAdvance, RespawnsOnlyFlakesThatHaveLeftForGood) {
-    struct Case { double x, y, vx; bool respawned; };
+    struct Case {
+        double x, y, vx;
+        bool respawned;
+    };
+    // clang-format off
     const Case kCases[] = {
         {-1.02, 0.0, 0.0, true},
         {-1.02, 0.0, -0.0001, true},
@@ -238,6 +261,7 @@ TEST(FlakeAdvance, RespawnsOnlyFlakesThatHaveLeftForGood) {
         {0.0, 1.1, 0.0, false},       // exactly at the bottom limit
         {0.0, 1.1000001, 0.0, true},
     };
+    // clang-format on
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << ", y " << c.y << ", vx " << c.vx);
         CFlake flake = MakeFlake(FlakeShape::Dot);

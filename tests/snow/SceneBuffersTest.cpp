@@ -14,7 +14,9 @@ std::vector<std::int32_t> OccupancyCells(const CSceneBuffers& scene) {
 }
 
 TEST(SceneBuffers, IncOccupancyOutsideTheSceneChangesNoCell) {
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     // Left of row 1 would wrap to (3, 0), right of row 1 to (0, 2).
     const Case kOutside[] = {{-1, 1}, {4, 1}, {0, -1}, {0, 3}, {-1, -1}, {4, 3}, {-10, -10}};
     for (const Case& c : kOutside) {
@@ -56,7 +58,12 @@ TEST(SceneBuffers, IsRestingSnow) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(4, 3));
     scene.IncOccupancy(1, 1);
-    struct Case { const char* name; PixelColor c; int x, y; bool snow; };
+    struct Case {
+        const char* name;
+        PixelColor c;
+        int x, y;
+        bool snow;
+    };
     const Case kCases[] = {
         {"invalid colour", kInvalidPixel, 0, 0, false},
         {"one channel at 254", kNearlyWhite, 0, 0, false},
@@ -94,7 +101,9 @@ TEST(SceneBuffers, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
     EXPECT_EQ(OccupancyCells(scene), std::vector<std::int32_t>(20, 0));
     EXPECT_EQ(scene.Background(1, 1), 0u);
 
-    struct Size { int width, height; };
+    struct Size {
+        int width, height;
+    };
     for (const Size s : {Size{0, 0}, Size{0, 7}, Size{7, 0}}) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
         ASSERT_TRUE(scene.Create(s.width, s.height));
@@ -106,7 +115,9 @@ TEST(SceneBuffers, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
 }
 
 TEST(SceneBuffers, CreateFailsCleanlyForImpossibleSizes) {
-    struct Size { int width, height; };
+    struct Size {
+        int width, height;
+    };
     for (const Size s : {Size{-1, 5}, Size{5, -1}, Size{2147483647, 2147483647}}) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
         CSceneBuffers scene;

@@ -21,9 +21,29 @@ std::uint64_t Bits(double d) {
 TEST(Sine, IsTheRuntimesSinBitForBit) {
     const double kInf = std::numeric_limits<double>::infinity();
     const double kEdges[] = {
-        0.0, -0.0, 1e-300, -4.9e-324, 1e-8, 0.5, -1.0, 3.141592653589793, 1.5707963267948966, 4.0, 1e5,
-        -1e15, 1e18, std::nextafter(0x1p63, 0.0), -std::nextafter(0x1p63, 0.0), 0x1p63, -0x1p63, 1e19,
-        1e300, -1e300, kInf, -kInf, std::numeric_limits<double>::max(),
+        0.0,
+        -0.0,
+        1e-300,
+        -4.9e-324,
+        1e-8,
+        0.5,
+        -1.0,
+        3.141592653589793,
+        1.5707963267948966,
+        4.0,
+        1e5,
+        -1e15,
+        1e18,
+        std::nextafter(0x1p63, 0.0),
+        -std::nextafter(0x1p63, 0.0),
+        0x1p63,
+        -0x1p63,
+        1e19,
+        1e300,
+        -1e300,
+        kInf,
+        -kInf,
+        std::numeric_limits<double>::max(),
     };
     for (const double a : kEdges) EXPECT_EQ(Bits(Sine(a)), Bits(std::sin(a))) << a;
     EXPECT_TRUE(std::isnan(Sine(std::numeric_limits<double>::quiet_NaN())));

@@ -173,16 +173,29 @@ namespace {
 
 // Every field of a flake, for comparing two runs.
 std::vector<double> FlakeFields(const CFlake& f) {
-    return {f.m_x,      f.m_y,      f.m_prevX,     f.m_prevY,        static_cast<double>(f.m_px),
-            static_cast<double>(f.m_py), static_cast<double>(f.m_drawnX), static_cast<double>(f.m_drawnY),
-            static_cast<double>(f.m_bRespawn), static_cast<double>(f.m_nShape),
-            static_cast<double>(f.m_dwLastTick), f.m_vx,      f.m_vy};
+    return {f.m_x,
+            f.m_y,
+            f.m_prevX,
+            f.m_prevY,
+            static_cast<double>(f.m_px),
+            static_cast<double>(f.m_py),
+            static_cast<double>(f.m_drawnX),
+            static_cast<double>(f.m_drawnY),
+            static_cast<double>(f.m_bRespawn),
+            static_cast<double>(f.m_nShape),
+            static_cast<double>(f.m_dwLastTick),
+            f.m_vx,
+            f.m_vy};
 }
 
 // The same snowfall twice on two copies of one bitmap: once through the
 // bitmap's inline calls, once through the virtual calls of CPixelSurface.
 TEST(StepFlakes, OnABitmapAsThroughTheVirtualCalls) {
-    struct Case { const char* name; int width, height, stride; int clipLeft, clipTop, clipRight, clipBottom; };
+    struct Case {
+        const char* name;
+        int width, height, stride;
+        int clipLeft, clipTop, clipRight, clipBottom;
+    };
     const Case kCases[] = {
         {"whole bitmap", 120, 90, 120, 0, 0, 120, 90},
         {"padded rows, clipped inside the scene", 120, 90, 128, 10, 5, 100, 80},
@@ -193,7 +206,8 @@ TEST(StepFlakes, OnABitmapAsThroughTheVirtualCalls) {
         std::vector<std::uint32_t> bits(static_cast<std::size_t>(c.stride) * c.height, 0x00204080);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                if ((y >= 50 && y < 54) || (x >= 30 && x < 34 && y >= 20)) bits[static_cast<std::size_t>(y) * c.stride + x] = 0x00FFFFFF;
+                if ((y >= 50 && y < 54) || (x >= 30 && x < 34 && y >= 20))
+                    bits[static_cast<std::size_t>(y) * c.stride + x] = 0x00FFFFFF;
         std::vector<std::uint32_t> otherBits = bits;
         CBitmapSurface fast(bits.data(), c.width, c.height, c.stride);
         CBitmapSurface other(otherBits.data(), c.width, c.height, c.stride);
@@ -220,7 +234,8 @@ TEST(StepFlakes, OnABitmapAsThroughTheVirtualCalls) {
             StepFlakes(fastFlakes.data(), 150, fast, fastScene, fastRandom);
             StepFlakes(virtualFlakes.data(), 150, virtualPath, virtualScene, virtualRandom);
         }
-        for (int i = 0; i < 150; ++i) EXPECT_EQ(FlakeFields(fastFlakes[i]), FlakeFields(virtualFlakes[i])) << "flake " << i;
+        for (int i = 0; i < 150; ++i)
+            EXPECT_EQ(FlakeFields(fastFlakes[i]), FlakeFields(virtualFlakes[i])) << "flake " << i;
         EXPECT_EQ(bits, otherBits);
         int settled = 0;
         for (int y = 0; y < c.height; ++y)

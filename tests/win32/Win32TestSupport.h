@@ -12,8 +12,8 @@
 
 // What a pump saw of the message loop's end.
 struct PumpResult {
-    bool bQuit = false;   // WM_QUIT was taken from the queue
-    int nQuitCode = 0;    // its code
+    bool bQuit = false;  // WM_QUIT was taken from the queue
+    int nQuitCode = 0;   // its code
 };
 
 // Handles every message waiting, and for `milliseconds` those that arrive.

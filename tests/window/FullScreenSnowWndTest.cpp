@@ -63,7 +63,8 @@ TEST_F(FullScreenSnowWndTest, ItCoversTheScreenOnTopAndTakesTheActivation) {
     const RECT screen = ScreenRect();
     EXPECT_TRUE(EqualRect(&rect, &screen));
     EXPECT_TRUE(GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(static_cast<LONG>(WS_POPUP | WS_VISIBLE), GetWindowLongW(hWnd, GWL_STYLE) & (WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    EXPECT_EQ(static_cast<LONG>(WS_POPUP | WS_VISIBLE),
+              GetWindowLongW(hWnd, GWL_STYLE) & (WS_POPUP | WS_VISIBLE | WS_CAPTION));
     EXPECT_EQ(hWnd, GetActiveWindow());
 }
 
@@ -164,7 +165,8 @@ TEST_F(FullScreenSnowWndTest, TheCursorStaysHidden) {
     const HWND hWnd = StartSaver();
     ASSERT_NE(nullptr, hWnd);
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    EXPECT_EQ(TRUE, SendMessageW(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(TRUE,
+              SendMessageW(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(nullptr, GetCursor());
     EXPECT_FALSE(ReachedDefault(WM_SETCURSOR));
 }

@@ -260,8 +260,7 @@ TEST_F(SnowWndTimerTest, OnlyTimerOneMovesAndOnlyTheActiveFlakes) {
     ticks.m_dwNow = 7000;
     const double firstY = wnd.Flakes()[0].m_y;
     wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
-    for (int i = 0; i < wnd.Capacity(); ++i)
-        ASSERT_EQ(i < 300 ? 7000u : kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
+    for (int i = 0; i < wnd.Capacity(); ++i) ASSERT_EQ(i < 300 ? 7000u : kNoTickYet, wnd.Flakes()[i].m_dwLastTick) << i;
     ticks.m_dwNow = 7100;
     wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
     EXPECT_GT(wnd.Flakes()[0].m_y, firstY);
@@ -324,8 +323,10 @@ TEST_F(SnowWndLifetimeTest, SetResolutionRepaintsOnlyOnAChange) {
     struct ResolutionCase {
         int value;
         bool repaints;
+        int resolution;  // what the window keeps
     };
-    const ResolutionCase kCases[] = {{1, true}, {1, false}, {0, false}, {-5, false}, {4, true}, {4, false}, {-1, true}};
+    const ResolutionCase kCases[] = {{1, true, 1}, {1, false, 1}, {0, false, 1}, {-5, false, 1},
+                                     {4, true, 4}, {4, false, 4}, {-1, true, 1}};
     CSnowWnd wnd(FALSE);
     ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
     wnd.UpdateWindow();
@@ -339,7 +340,7 @@ TEST_F(SnowWndLifetimeTest, SetResolutionRepaintsOnlyOnAChange) {
             EXPECT_GT(wnd.ActiveFlakes(), before);
         else
             EXPECT_EQ(before, wnd.ActiveFlakes());
-        EXPECT_EQ(c.value < 1 ? 1 : c.value, wnd.Resolution());
+        EXPECT_EQ(c.resolution, wnd.Resolution());
     }
 }
 

@@ -12,9 +12,10 @@ std::wstring ClassOf(const CWnd& wnd) {
     return name;
 }
 
+// A cursor that failed to load would match a class with none.
 bool HasTransparentCursor(const CWnd& wnd) {
-    return GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR) ==
-           reinterpret_cast<ULONG_PTR>(LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(129)));
+    const HCURSOR hTransparent = LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(129));
+    return hTransparent && GetClassLongPtrW(wnd.m_hWnd, GCLP_HCURSOR) == reinterpret_cast<ULONG_PTR>(hTransparent);
 }
 
 using SnowWndClassSequenceTest = WindowTest;

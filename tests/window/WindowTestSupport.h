@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/SettingsTable.h"
+#include "config/SettingsTable.h"
 #include "tests/win32/Win32TestSupport.h"
 #include "window/SceneBitmap.h"
 #include "window/SnowWnd.h"

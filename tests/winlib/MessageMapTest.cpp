@@ -11,14 +11,13 @@ namespace {
 // Records which handler saw which message, and what reached default processing.
 class CBaseProbe : public CWnd {
 public:
-    CBaseProbe() {
-        CreateEx(0, nullptr, L"probe", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
-    }
+    CBaseProbe() { CreateEx(0, nullptr, L"probe", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr); }
     std::vector<std::string> m_calls;
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message >= WM_APP || message == WM_SETTEXT || message == WM_TIMER || message == WM_COMMAND) m_calls.push_back("default " + std::to_string(message - (message >= WM_APP ? WM_APP : 0)));
+        if (message >= WM_APP || message == WM_SETTEXT || message == WM_TIMER || message == WM_COMMAND)
+            m_calls.push_back("default " + std::to_string(message - (message >= WM_APP ? WM_APP : 0)));
         return CWnd::DefWindowProc(message, wParam, lParam);
     }
     LRESULT OnFirst(WPARAM, LPARAM) {
@@ -55,13 +54,16 @@ protected:
         return Default();
     }
     void OnMouseMove(UINT nFlags, CPoint point) {
-        m_calls.push_back("mouse " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+        m_calls.push_back("mouse " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
+                          std::to_string(point.y));
     }
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-        m_calls.push_back("activate " + std::to_string(nState) + (pWndOther ? " other" : " none") + (bMinimized ? " minimized" : ""));
+        m_calls.push_back("activate " + std::to_string(nState) + (pWndOther ? " other" : " none") +
+                          (bMinimized ? " minimized" : ""));
     }
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-        m_calls.push_back("cursor " + std::string(pWnd == this ? "self " : "other ") + std::to_string(nHitTest) + " " + std::to_string(message));
+        m_calls.push_back("cursor " + std::string(pWnd == this ? "self " : "other ") + std::to_string(nHitTest) + " " +
+                          std::to_string(message));
         return 7;
     }
     void OnSysCommand(UINT nID, LPARAM) { m_calls.push_back("syscommand " + std::to_string(nID)); }
@@ -101,7 +103,8 @@ TEST(MessageMapTest, EntriesOfTheClassComeBeforeThoseOfItsBase) {
     EXPECT_EQ(21, probe.SendMessage(WM_APP));
     EXPECT_EQ(12, probe.SendMessage(WM_APP + 1, 3, 4));
     probe.SendMessage(WM_TIMER, 5);
-    EXPECT_EQ((std::vector<std::string>{"derived first", "base second 3 4", "base timer 5", "default " + std::to_string(WM_TIMER)}),
+    EXPECT_EQ((std::vector<std::string>{"derived first", "base second 3 4", "base timer 5",
+                                        "default " + std::to_string(WM_TIMER)}),
               probe.m_calls);
 }
 

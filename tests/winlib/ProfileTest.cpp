@@ -37,9 +37,8 @@ TEST_F(ProfileTest, AMissingValueGivesTheDefaultAndTheReadCreatesOnlyTheKeyPath)
 
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath().c_str(), 0, KEY_READ, &hKey));
     DWORD values = 99;
-    EXPECT_EQ(ERROR_SUCCESS,
-              RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                               nullptr, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                              nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(0u, values);
     RegCloseKey(hKey);
 }
@@ -51,8 +50,8 @@ TEST_F(ProfileTest, WrittenValuesReadBackAsStoredDwords) {
         EXPECT_EQ(value, m_app.GetProfileInt(L"Config", L"Star Speed", 50));
 
         DWORD type = REG_NONE, stored = 0, size = sizeof stored;
-        EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, SectionPath().c_str(), L"Star Speed",
-                                              RRF_RT_ANY, &type, &stored, &size));
+        EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, SectionPath().c_str(), L"Star Speed", RRF_RT_ANY,
+                                              &type, &stored, &size));
         EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
         EXPECT_EQ(static_cast<DWORD>(value), stored);
     }

@@ -6,8 +6,8 @@ namespace {
 
 // What a probe window reports about its end; outlives the probe.
 struct LifeRecord {
-    int nPostNcDestroy = 0;   // calls of PostNcDestroy
-    bool bDeleted = false;    // the destructor ran
+    int nPostNcDestroy = 0;  // calls of PostNcDestroy
+    bool bDeleted = false;   // the destructor ran
     bool bHwndClearedBeforeEnd = false;
 };
 

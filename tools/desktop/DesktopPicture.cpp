@@ -80,7 +80,8 @@ RECT FakeWindow(HDC hDC, const RECT& frame, const wchar_t* pszTitle, COLORREF cl
     const int size = m.nTitle - 10;
     for (int i = 0; i < 3; ++i) {
         const int right = title.right - 5 - i * (size + 4);
-        FillSolid(hDC, {right - size, title.top + 5, right, title.top + 5 + size}, i == 0 ? RGB(176, 88, 80) : RGB(150, 164, 186));
+        FillSolid(hDC, {right - size, title.top + 5, right, title.top + 5 + size},
+                  i == 0 ? RGB(176, 88, 80) : RGB(150, 164, 186));
     }
     const RECT inside = {frame.left + 1, title.bottom, frame.right - 1, frame.bottom - 1};
     FillSolid(hDC, inside, client);
@@ -119,8 +120,9 @@ void ListWindow(HDC hDC, const RECT& frame, const WindowMetrics& m) {
     client.top += m.nLine + 6;
     FillSolid(hDC, {client.left, client.top - 1, client.right, client.top}, kShadow);
     FillSolid(hDC, client, kWhite);
-    const wchar_t* lines[] = {L"Candles", L"Oranges and cinnamon", L"Warm socks, two pairs", L"Wood for the stove",
-                              L"Ribbon, red", L"Walnuts"};
+    const wchar_t* lines[] = {
+        L"Candles", L"Oranges and cinnamon", L"Warm socks, two pairs", L"Wood for the stove", L"Ribbon, red",
+        L"Walnuts"};
     int y = client.top + m.nPad;
     for (const wchar_t* line : lines) {
         if (y + m.nLine > client.bottom - m.nPad) break;
@@ -237,9 +239,9 @@ void Taskbar(HDC hDC, int width, int height, const WindowMetrics& m) {
 
 void PaintDesktopPicture(HDC hDC, int width, int height) {
     const int fontHeight = std::max(12, height / 70);
-    const HFONT hFont = CreateFontW(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                                    DEFAULT_PITCH | FF_SWISS, L"");
+    const HFONT hFont =
+        CreateFontW(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"");
     const HGDIOBJ hOldFont = hFont ? SelectObject(hDC, hFont) : nullptr;
     SetBkMode(hDC, TRANSPARENT);
     const WindowMetrics m = {fontHeight + 14, fontHeight + 2, fontHeight / 2 + 6};

@@ -28,14 +28,14 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 constexpr DWORD kTerminatedExitCode = 124;
-constexpr DWORD kShowMilliseconds = 500;   // the desktop's time to be painted and shown before the start
-constexpr DWORD kGraceMilliseconds = 3000; // each polite step's wait
+constexpr DWORD kShowMilliseconds = 500;    // the desktop's time to be painted and shown before the start
+constexpr DWORD kGraceMilliseconds = 3000;  // each polite step's wait
 
 struct Options {
     int nSeconds = 8;
-    std::wstring strScreenshot;        // empty: no screenshot
+    std::wstring strScreenshot;  // empty: no screenshot
     bool bEnd = false;
-    std::vector<std::wstring> program; // the program and its arguments
+    std::vector<std::wstring> program;  // the program and its arguments
 };
 
 void Print(FILE* pStream, const std::wstring& text) {
@@ -51,9 +51,9 @@ void Complain(const std::wstring& text) { Print(stderr, text); }
 
 std::wstring SystemMessage(DWORD dwError) {
     wchar_t* pBuffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError,
-        0, reinterpret_cast<wchar_t*>(&pBuffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, dwError, 0, reinterpret_cast<wchar_t*>(&pBuffer), 0, nullptr);
     std::wstring text = length ? std::wstring(pBuffer, length) : std::wstring(L"unknown error");
     if (pBuffer) LocalFree(pBuffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
@@ -192,8 +192,7 @@ private:
         }
         auto* pThis = reinterpret_cast<CDesktopWindow*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
         switch (message) {
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers everything
+        case WM_ERASEBKGND: return 1;  // the paint covers everything
         case WM_PAINT:
             if (pThis) {
                 PAINTSTRUCT ps;
@@ -208,8 +207,7 @@ private:
             if (pThis) pThis->m_hWnd = nullptr;
             SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
             break;
-        default:
-            break;
+        default: break;
         }
         return DefWindowProcW(hWnd, message, wParam, lParam);
     }

@@ -55,7 +55,8 @@ bool SaveScreenshot(const wchar_t* pszPath) {
         file.bfOffBits = sizeof file + sizeof info;
         file.bfSize = file.bfOffBits + imageBytes;
         info.biSizeImage = imageBytes;
-        const HANDLE hFile = CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE hFile =
+            CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (hFile != INVALID_HANDLE_VALUE) {
             saved = WriteAll(hFile, &file, sizeof file) && WriteAll(hFile, &info, sizeof info) &&
                     WriteAll(hFile, pBits, imageBytes);

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kWidth = 500;
 constexpr int kHeight = 250;
-constexpr int kSub = 4;              // samples per pixel along each axis
-constexpr double kHorizon = 172.0;   // where the sky gradient ends
+constexpr int kSub = 4;             // samples per pixel along each axis
+constexpr double kHorizon = 172.0;  // where the sky gradient ends
 
 struct CColour {
     double m_dRed;
@@ -58,26 +58,32 @@ CColour Along(const CKey (&keys)[N], double t) {
 // The ramps the picture is painted from; the palette samples the same ramps,
 // so every smooth area finds its colours close together in the palette.
 const CKey kSky[] = {
-    {0.00, Hex(0x070D26)}, {0.30, Hex(0x0F1D46)}, {0.62, Hex(0x26386C)},
-    {0.86, Hex(0x4E5C8C)}, {1.00, Hex(0x7A789E)},
+    {0.00, Hex(0x070D26)}, {0.30, Hex(0x0F1D46)}, {0.62, Hex(0x26386C)}, {0.86, Hex(0x4E5C8C)}, {1.00, Hex(0x7A789E)},
 };
 // Carries on from the horizon end of the sky up to the moon's rim.
 const CKey kMoonGlow[] = {
-    {0.00, Hex(0x7A789E)}, {0.55, Hex(0xA8A8C8)}, {1.00, Hex(0xF4F0DC)},
+    {0.00, Hex(0x7A789E)},
+    {0.55, Hex(0xA8A8C8)},
+    {1.00, Hex(0xF4F0DC)},
 };
 const CKey kMoon[] = {{0.00, Hex(0xCFC9B4)}, {1.00, Hex(0xF6F2E0)}};
 const CKey kSnow[] = {
-    {0.00, Hex(0x4A5688)}, {0.30, Hex(0x7C89BA)}, {0.62, Hex(0xAEBAE0)},
-    {0.85, Hex(0xD8E0F4)}, {1.00, Hex(0xF8FAFF)},
+    {0.00, Hex(0x4A5688)}, {0.30, Hex(0x7C89BA)}, {0.62, Hex(0xAEBAE0)}, {0.85, Hex(0xD8E0F4)}, {1.00, Hex(0xF8FAFF)},
 };
 const CKey kHaze[] = {{0.00, Hex(0x56649A)}, {1.00, Hex(0x7A789E)}};
 const CKey kPine[] = {
-    {0.00, Hex(0x050C12)}, {0.45, Hex(0x0E2228)}, {0.80, Hex(0x1E3C40)}, {1.00, Hex(0x30545A)},
+    {0.00, Hex(0x050C12)},
+    {0.45, Hex(0x0E2228)},
+    {0.80, Hex(0x1E3C40)},
+    {1.00, Hex(0x30545A)},
 };
 const CKey kFarTree[] = {{0.00, Hex(0x1A2650)}, {1.00, Hex(0x3A4878)}};
 const CKey kWood[] = {{0.00, Hex(0x1C100E)}, {0.55, Hex(0x4C2C24)}, {1.00, Hex(0x7E4E38)}};
 const CKey kLamp[] = {
-    {0.00, Hex(0x6A3A1A)}, {0.40, Hex(0xD08A3C)}, {0.75, Hex(0xFFD27E)}, {1.00, Hex(0xFFF4D0)},
+    {0.00, Hex(0x6A3A1A)},
+    {0.40, Hex(0xD08A3C)},
+    {0.75, Hex(0xFFD27E)},
+    {1.00, Hex(0xFFF4D0)},
 };
 const CKey kWarmSnow[] = {{0.00, Hex(0xC8D0EA)}, {1.00, Hex(0xFFE2B0)}};
 const CKey kFlakeOnSky[] = {{0.00, Hex(0x1C2C5C)}, {1.00, Hex(0xD4DCF0)}};
@@ -165,7 +171,7 @@ struct CPeak {
     double m_dHaze;   // more for the peaks further back
 };
 const CPeak kPeaks[] = {
-    {218.0, 136.0, 0.5, 0.0},  {70.0, 130.0, 0.5, 0.0},   {362.0, 128.0, 0.5, 0.0}, {515.0, 132.0, 0.5, 0.0},
+    {218.0, 136.0, 0.5, 0.0},  {70.0, 130.0, 0.5, 0.0},   {362.0, 128.0, 0.5, 0.0},  {515.0, 132.0, 0.5, 0.0},
     {-10.0, 138.0, 0.45, 0.0}, {150.0, 118.0, 0.55, 0.2}, {436.0, 116.0, 0.55, 0.2}, {292.0, 108.0, 0.6, 0.25},
 };
 constexpr int kPeakCount = static_cast<int>(sizeof(kPeaks) / sizeof(kPeaks[0]));
@@ -202,16 +208,12 @@ double FaceLight(int peak, double x, double y) {
 }
 
 // The skylines of the nearer layers of snow, at x.
-double MidRidge(double x) {
-    return 184.0 + 12.0 * Noise(x / 105.0 + 1.0, 21) + 3.0 * Noise(x / 31.0, 22);
-}
+double MidRidge(double x) { return 184.0 + 12.0 * Noise(x / 105.0 + 1.0, 21) + 3.0 * Noise(x / 31.0, 22); }
 double ForeRidge(double x) {
     const double rise = 16.0 * (1.0 - Smooth(30.0, 190.0, x)) + 10.0 * Smooth(400.0, 500.0, x);
     return 214.0 - rise + 6.0 * Noise(x / 70.0, 31) + 1.5 * Noise(x / 19.0, 32);
 }
-double NearRidge(double x) {
-    return 240.0 + 5.0 * Noise(x / 40.0, 41) - 4.0 * (1.0 - Smooth(0.0, 150.0, x));
-}
+double NearRidge(double x) { return 240.0 + 5.0 * Noise(x / 40.0, 41) - 4.0 * (1.0 - Smooth(0.0, 150.0, x)); }
 
 // One pine: tiers of needles with snow along the top of each.
 struct CPine {
@@ -221,7 +223,7 @@ struct CPine {
     double m_dHalfWidth;  // of the lowest tier
     int m_nTiers;
     std::uint32_t m_nSeed;
-    double m_dHaze;       // 0 near, towards 1 lost in the distance
+    double m_dHaze;  // 0 near, towards 1 lost in the distance
 };
 
 // The lower edge of a tier at dx: drooping towards the tips, cut into points.
@@ -469,15 +471,17 @@ private:
         };
         // Pines by the cabin, a little hazed.
         m_aMidPines = {
-            {270.0, 200.0, 56.0, 13.0, 5, 7, 0.18},  {258.0, 199.0, 38.0, 10.0, 4, 8, 0.22},
-            {378.0, 200.0, 50.0, 12.0, 5, 9, 0.18},  {392.0, 199.0, 34.0, 9.0, 4, 10, 0.22},
+            {270.0, 200.0, 56.0, 13.0, 5, 7, 0.18},
+            {258.0, 199.0, 38.0, 10.0, 4, 8, 0.22},
+            {378.0, 200.0, 50.0, 12.0, 5, 9, 0.18},
+            {392.0, 199.0, 34.0, 9.0, 4, 10, 0.22},
         };
         // A line of small pines along the far ridge.
         CPictureRandom random(0x7EE5u);
         for (double x = 150.0; x < 440.0; x += random.Between(5.0, 13.0)) {
             const double height = random.Between(9.0, 20.0);
-            m_aFarPines.push_back({x, MidRidge(x) + 4.0, height, height * 0.24, 3, 20u + static_cast<std::uint32_t>(x),
-                                   0.7});
+            m_aFarPines.push_back(
+                {x, MidRidge(x) + 4.0, height, height * 0.24, 3, 20u + static_cast<std::uint32_t>(x), 0.7});
         }
     }
 

@@ -4,6 +4,7 @@ namespace {
 
 // Each size drawn pixel by pixel for its size: '.' lets the screen through,
 // K black, G grey, S silver, N navy, W white.
+// clang-format off
 const char* const kIcon16[16] = {
     "................",
     "GGGGGGGGGGGGGGGG",
@@ -22,7 +23,9 @@ const char* const kIcon16[16] = {
     "GGGGGGGGGGGGGGGG",
     "................",
 };
+// clang-format on
 
+// clang-format off
 const char* const kIcon32[32] = {
     "................................",
     "................................",
@@ -57,6 +60,7 @@ const char* const kIcon32[32] = {
     "................................",
     "................................",
 };
+// clang-format on
 
 EClassicColour ColourOf(char c) {
     switch (c) {
@@ -81,10 +85,6 @@ CIconImage FromArt(const char* const* rows, int size) {
 
 }  // namespace
 
-CIconImage DrawIcon(int size) {
-    return size == 16 ? FromArt(kIcon16, 16) : FromArt(kIcon32, 32);
-}
+CIconImage DrawIcon(int size) { return size == 16 ? FromArt(kIcon16, 16) : FromArt(kIcon32, 32); }
 
-std::vector<std::uint8_t> IconFile() {
-    return EncodeIcon({DrawIcon(16), DrawIcon(32)});
-}
+std::vector<std::uint8_t> IconFile() { return EncodeIcon({DrawIcon(16), DrawIcon(32)}); }

@@ -29,8 +29,8 @@ private:
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
     }
 
-    int m_nWidth;                       // pixels
-    int m_nHeight;                      // pixels
+    int m_nWidth;                         // pixels
+    int m_nHeight;                        // pixels
     std::vector<std::uint8_t> m_aPixels;  // width x height palette indices
 };
 
@@ -55,10 +55,12 @@ private:
 };
 
 // The classic 16 colours, in the order of their indices.
+// clang-format off
 enum EClassicColour : std::uint8_t {
     kBlack, kDarkRed, kDarkGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
     kGrey, kRed, kGreen, kYellow, kBlue, kFuchsia, kAqua, kWhite,
 };
+// clang-format on
 extern const std::array<CRgb, 16> kClassicPalette;
 
 // A Windows bitmap file of 8 bits per pixel: file header, 40-byte info header,
