@@ -15,6 +15,7 @@
 //   u8 n, then n % 8 x (u16 index, i32 code)   shape codes set on flakes after construction;
 //                           with bit 7 of n set, the first code goes on every flake
 //   4 x i32                 width, height, "Star Number" and capacity for one more flake count
+//                           (and the first two as a screen for a capacity)
 //   u32 first tick, u8 tick step per reading
 //   u8 frames, then frames x (u8 kind [, u16 | u32])   the tick schedule (frames % 17,
 //                           fewer for scenes of more than 2^14 pixels)
@@ -286,10 +287,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c.code = in.I32();
     }
 
-    // The count for any arguments stays within the array.
+    // The count for any arguments stays within the array, and the capacity
+    // for any screen is a multiple of 15 that an int holds.
     const int bw = in.I32(), bh = in.I32(), bn = in.I32(), bc = in.I32();
     const int anyCount = ActiveFlakeCount(bw, bh, bn, bc);
     if (anyCount < 0 || anyCount > (bc < 0 ? 0 : bc)) Fail("flake count outside 0..capacity", anyCount, bc);
+    const int anyCapacity = FlakeCapacity(bw, bh);
+    if (anyCapacity < 0 || anyCapacity % 15 != 0) Fail("capacity not a multiple of 15", anyCapacity, bw, bh);
 
     const std::uint32_t firstTick = in.U32();
     const std::uint32_t tickStep = in.U8() % 4;
