@@ -48,25 +48,16 @@ void CBitmapSurface::Prefetch(int left, int top, int right, int bottom) const {
     }
 }
 
-void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) {
-    for (int x = 0; x < scene.Width(); ++x)
-        for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
-}
-
-void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface) {
-    const int width = scene.Width();
-    // The part of each scene row that lies in the clip; the clip is within the bitmap.
-    const int x0 = std::min(surface.ClipLeft(), width);
-    const int x1 = std::max(x0, std::min(surface.ClipRight(), width));
-    for (int y = 0; y < scene.Height(); ++y) {
-        PixelColor* cells = scene.BackgroundRow(y);
-        if (y < surface.ClipTop() || y >= surface.ClipBottom()) {
-            std::fill(cells, cells + width, kInvalidPixel);
-            continue;
-        }
-        const std::uint32_t* bits = surface.Row(y);
-        std::fill(cells, cells + x0, kInvalidPixel);
-        for (int x = x0; x < x1; ++x) cells[x] = CBitmapSurface::ToPixelColor(bits[x]);
-        std::fill(cells + x1, cells + width, kInvalidPixel);
+void CBitmapSurface::ReadRow(int y, PixelColor* cells, int count) const {
+    if (y < m_nClipTop || y >= m_nClipBottom) {
+        std::fill(cells, cells + count, kInvalidPixel);
+        return;
     }
+    // The part of the row that lies in the clip; the clip is within the bitmap.
+    const int x0 = std::min(m_nClipLeft, count);
+    const int x1 = std::max(x0, std::min(m_nClipRight, count));
+    const std::uint32_t* bits = m_pBits + Index(0, y);
+    std::fill(cells, cells + x0, kInvalidPixel);
+    for (int x = x0; x < x1; ++x) cells[x] = ToPixelColor(bits[x]);
+    std::fill(cells + x1, cells + count, kInvalidPixel);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "PixelSurface.h"
 #include "SceneBuffers.h"
@@ -36,6 +37,11 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
+    // Its pixels lie in memory: the snow reads them in bulk and prefetches them.
+    static constexpr bool kPixelsInMemory = true;
+    // Row y as `count` colours from column 0 on, in bulk: what GetPixel gives
+    // for each, kInvalidPixel outside the clip.
+    void ReadRow(int y, PixelColor* cells, int count) const;
     // As CSceneBuffers::Prefetch, for the pixels of the span that lie in the clip.
     void Prefetch(int left, int top, int right, int bottom) const;
 
@@ -44,8 +50,6 @@ public:
     int ClipTop() const { return m_nClipTop; }
     int ClipRight() const { return m_nClipRight; }
     int ClipBottom() const { return m_nClipBottom; }
-    // Row y of the bitmap as stored; y must lie in the bitmap.
-    const std::uint32_t* Row(int y) const { return m_pBits + static_cast<std::ptrdiff_t>(y) * m_nStride; }
 
     // Swaps red and blue between the bitmap's 0x00RRGGBB and a PixelColor's 0x00BBGGRR.
     static PixelColor ToPixelColor(std::uint32_t pixel) {
@@ -69,9 +73,25 @@ private:
     int m_nClipBottom = 0;
 };
 
+// The two surface types that the snow's operations on a surface are compiled
+// for, once each (SurfaceOperations.cpp): CPixelSurface, any surface through
+// its virtual calls, and CBitmapSurface, whose inline calls reach the bits.
+// Any other surface is passed as a CPixelSurface&.
+template <class TSurface>
+constexpr bool kIsSurfaceType = std::is_same_v<TSurface, CPixelSurface> || std::is_same_v<TSurface, CBitmapSurface>;
+
 // Fills the background snapshot from the surface: every in-scene cell (x, y)
-// receives surface.GetPixel(x, y). The first reads column by column through
-// the virtual calls; the second reads the bitmap row by row in bulk and gives
-// the same cells, kInvalidPixel for those outside its clip.
-void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface);
-void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface);
+// receives surface.GetPixel(x, y). A bitmap is read row by row in bulk; any
+// other surface column by column, one call per pixel.
+template <class TSurface>
+void CaptureBackground(CSceneBuffers& scene, const TSurface& surface) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
+    if constexpr (TSurface::kPixelsInMemory) {
+        for (int y = 0; y < scene.Height(); ++y) surface.ReadRow(y, scene.BackgroundRow(y), scene.Width());
+    } else {
+        for (int x = 0; x < scene.Width(); ++x)
+            for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
+    }
+}
+extern template void CaptureBackground(CSceneBuffers&, const CPixelSurface&);
+extern template void CaptureBackground(CSceneBuffers&, const CBitmapSurface&);

@@ -36,17 +36,6 @@ VelocityRange VelocityRangeOf(int shape) {
     }
 }
 
-// Through TSurface's own pixel calls, inline where it is a final type.
-template <class TSurface>
-void DrawShapeOn(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
-    const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
-    if (stamp != 1) return;
-    for (int i = 0; i < footprint.count; ++i)
-        scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
-}
-
 }  // namespace
 
 CFlake::CFlake(CRandomSource& random, int starSpeed)
@@ -113,10 +102,9 @@ void CFlake::MapToPixels(int width, int height) {
     m_py = TruncateToPixel((m_y + 1) * 0.5 * height + 0.5);
 }
 
-void CFlake::DrawShape(CPixelSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
-    DrawShapeOn(dc, x, y, shape, scene, stamp);
-}
-
-void CFlake::DrawShape(CBitmapSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
-    DrawShapeOn(dc, x, y, shape, scene, stamp);
+void CFlake::Bounce(int width, int height) {
+    m_vx = m_vx * -0.5;
+    m_x = m_prevX + m_vx;
+    m_y = m_prevY + m_vy;
+    MapToPixels(width, height);
 }

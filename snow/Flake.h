@@ -17,6 +17,31 @@ enum class LandingOutcome {
     Falling,  // goes on; drawn at its new place
 };
 
+// The landing rules, named for what each finds around the flake, in the order
+// in which they are tried: the first that applies decides. A rule named for a
+// shape applies to flakes of that shape only.
+enum class LandingRule {
+    // Settled where it is, on resting snow.
+    DotOnSnowBelow,             // Dot: snow right below
+    PlusOnSnowBelowArms,        // Plus: snow below both arms
+    PlusBetweenSnow,            // Plus: snow on both sides
+    BallOnSnowTwoRowsDown,      // Ball: snow 1 and 2 columns out on either side, 2 rows down
+    BallBetweenSnowOneRowDown,  // Ball: snow 2 columns out on either side, 1 row down
+    BallBetweenSnow,            // Ball: snow 2 columns out on either side, on its row
+    DotIntoSnow,                // Dot: its own new pixel is snow
+    BallOverGap,                // Ball: snow 3 rows down, and 2 columns out on either side 2 rows down
+    // Bounced: snow beside where it was drawn, on the side it drifts to, over
+    // ground (on the surface and not white) right below where it was drawn.
+    BounceOffSnowOnTheRight,  // drifting right, or not at all
+    BounceOffSnowOnTheLeft,   // drifting left
+    // The bottom edge.
+    SettleOnBottomRow,  // more than 3 rows below the scene: settled on its last row
+    RetireDrawnBelow,   // drawn more than 3 rows below the scene: retired
+    PlusAtBottomEdge,   // Plus lower than 2 rows above the bottom: settled where it is
+    BallAtBottomEdge,   // Ball lower than 4 rows above the bottom: settled where it is
+    KeepFalling,        // none of the above: Falling
+};
+
 // One snowflake. Unit coordinates: y from -1 (top row) to 1 (first row below
 // the scene), x from -0.5 (column 0) to 0.5 (column width); velocities are in
 // units per 25 ms. A record: the fields are public and the tests set them.
@@ -38,21 +63,28 @@ public:
     // Sets m_px, m_py from m_x, m_y for a scene of the given size.
     void MapToPixels(int width, int height);
 
-    // The surface calls below come twice: for any surface, through its virtual
-    // calls, and for a bitmap, whose pixel calls are inline; both behave alike.
+    // The operations on a surface take one of two surface types (see
+    // kIsSurfaceType): a CBitmapSurface, through its inline pixel calls, or
+    // any other surface as a CPixelSurface&, through the virtual ones. Both
+    // behave alike.
 
     // Draws the footprint centred at (x, y) white and, when stamp is exactly 1,
     // also whitens its in-scene cells of the background snapshot.
-    static void DrawShape(CPixelSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
-    static void DrawShape(CBitmapSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
+    template <class TSurface>
+    static void DrawShape(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp);
 
     // One step of the stepping pass: respawn when due, wobble, erase the old
     // image, then leave the scene, land, or be drawn at the new place.
-    void Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
-    void Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
-    // The landing decision, read from the surface after the old image is erased.
-    LandingOutcome Land(CPixelSurface& dc, CSceneBuffers& scene);
-    LandingOutcome Land(CBitmapSurface& dc, CSceneBuffers& scene);
+    // Defined in FlakeStep.h.
+    template <class TSurface>
+    void Step(TSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+    // The landing decision, read from the surface after the old image is
+    // erased. Defined in FlakeLanding.h.
+    template <class TSurface>
+    LandingOutcome Land(TSurface& dc, CSceneBuffers& scene);
+    // The rule that decides the landing, read as Land reads it; changes nothing.
+    template <class TSurface>
+    LandingRule FirstLandingRule(const TSurface& dc, const CSceneBuffers& scene) const;
 
     double m_x;                  // horizontal position, units
     double m_y;                  // vertical position, units; (-1, -1) until first placed
@@ -69,12 +101,19 @@ public:
     double m_vy;                 // units per 25 ms, positive is downwards
 
 private:
+    // Scenes narrower than this slow every respawned flake's sideways drift.
+    static constexpr int kNarrowSceneWidth = 800;
+    // How far beyond the top and the sides a flake may be and still be looked at.
+    static constexpr int kOffSceneMargin = 3;
+    // How far below the scene a flake goes before the bottom rules catch it.
+    static constexpr int kBelowSceneMargin = 3;
+
+    template <class TSurface>
+    class CLandingView;
+
     void PlaceAboveTop(CRandomSource& random);
-    // What Step, Land and Settle do, for a surface of type TSurface.
-    template <class TSurface>
-    void StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random);
-    template <class TSurface>
-    LandingOutcome LandOn(TSurface& dc, CSceneBuffers& scene);
+    // The shape whose rules the flake lands by: code 0 lands as a Dot.
+    int LandingShape() const { return m_nShape == 0 ? static_cast<int>(FlakeShape::Dot) : m_nShape; }
     template <class TSurface>
     void Settle(TSurface& dc, CSceneBuffers& scene, int x, int y);
     void Bounce(int width, int height);
@@ -87,3 +126,19 @@ constexpr double kUnplaced = -1.0;
 constexpr std::int32_t kNothingDrawn = -10;
 // m_dwLastTick before the first advance.
 constexpr std::uint32_t kNoTickYet = 0xFFFFFFFF;
+
+template <class TSurface>
+void CFlake::DrawShape(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
+    const FlakeFootprint footprint = CanonicalFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i)
+        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    if (stamp != 1) return;
+    for (int i = 0; i < footprint.count; ++i)
+        scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+}
+extern template void CFlake::DrawShape(CPixelSurface&, int, int, int, CSceneBuffers&, int);
+extern template void CFlake::DrawShape(CBitmapSurface&, int, int, int, CSceneBuffers&, int);
+
+#include "FlakeLanding.h"
+#include "FlakeStep.h"

@@ -30,17 +30,6 @@ constexpr FlakeFootprint Footprint(const FootprintCell (&cells)[N]) {
     return {cells, N};
 }
 
-// Through TSurface's own pixel calls, inline where it is a final type.
-template <class TSurface>
-void RestoreFootprintOn(TSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    const FlakeFootprint footprint = RowOrderFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i) {
-        const int cx = x + footprint.cells[i].dx;
-        const int cy = y + footprint.cells[i].dy;
-        if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
-    }
-}
-
 }  // namespace
 
 FlakeFootprint CanonicalFootprint(int shape) {
@@ -71,12 +60,4 @@ void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
     for (int i = 0; i < footprint.count; ++i) scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-}
-
-void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    RestoreFootprintOn(dc, scene, x, y, shape);
-}
-
-void RestoreFootprint(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
-    RestoreFootprintOn(dc, scene, x, y, shape);
 }

@@ -38,5 +38,15 @@ void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
 // Paints every in-scene footprint pixel back from the background snapshot;
 // pixels outside the scene are not touched, not even on the surface.
-void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);
-void RestoreFootprint(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);
+template <class TSurface>
+void RestoreFootprint(TSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
+    const FlakeFootprint footprint = RowOrderFootprint(shape);
+    for (int i = 0; i < footprint.count; ++i) {
+        const int cx = x + footprint.cells[i].dx;
+        const int cy = y + footprint.cells[i].dy;
+        if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
+    }
+}
+extern template void RestoreFootprint(CPixelSurface&, const CSceneBuffers&, int, int, int);
+extern template void RestoreFootprint(CBitmapSurface&, const CSceneBuffers&, int, int, int);

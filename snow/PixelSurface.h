@@ -27,6 +27,11 @@ public:
     virtual ~CPixelSurface() = default;
     virtual PixelColor GetPixel(int x, int y) const = 0;     // kInvalidPixel outside
     virtual void SetPixelV(int x, int y, PixelColor c) = 0;  // ignored outside
+
+    // Whether the surface's pixels lie in memory, so that the snow may read
+    // them in bulk and ask the cache for them ahead. Known through this
+    // interface only, a surface is read pixel by pixel.
+    static constexpr bool kPixelsInMemory = false;
 };
 
 // A surface held in memory, row by row. Owns its pixel array.

@@ -41,10 +41,8 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete)
       m_bBlankScreen(0),
       m_nResolution(1),
       m_bSceneCaptured(0),
-      m_nWidth(0),
-      m_nHeight(0),
       m_bAutoDelete(bAutoDelete),
-      m_bDirectDrawing(false),
+      m_bDirectDrawing(FALSE),
       m_pTicks(&m_systemTicks) {
     // Flakes draw random numbers as they are made.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -57,11 +55,11 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete)
     // seconds on a large screen, and the window keeps this value anyway.
     const int starSpeed = ReadSetting(kSettingStarSpeed);
     try {
-        m_pFlakes.reserve(static_cast<std::size_t>(capacity));
-        for (int i = 0; i < capacity; ++i) m_pFlakes.emplace_back(m_random, starSpeed);
+        m_flakes.reserve(static_cast<std::size_t>(capacity));
+        for (int i = 0; i < capacity; ++i) m_flakes.emplace_back(m_random, starSpeed);
     } catch (const std::bad_alloc&) {
         // No memory for the array: the window runs without flakes.
-        std::vector<CFlake>().swap(m_pFlakes);
+        std::vector<CFlake>().swap(m_flakes);
     }
 }
 
@@ -110,26 +108,26 @@ int CSnowWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CSnowWnd::StepAll(CPixelSurface& dc) { StepFlakes(m_pFlakes.data(), m_nFlakes, dc, m_scene, m_random); }
+template <class TSurface>
+void CSnowWnd::StepAll(TSurface& dc) {
+    StepFlakes(m_flakes.data(), m_nFlakes, dc, m_scene, m_random);
+}
 
-void CSnowWnd::StepAll(CBitmapSurface& dc) { StepFlakes(m_pFlakes.data(), m_nFlakes, dc, m_scene, m_random); }
-
-bool CSnowWnd::BitmapFits(const RECT& client) {
-    if (m_bDirectDrawing) return false;
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (m_bitmap.IsValid() && m_bitmap.Width() == width && m_bitmap.Height() == height) return true;
-    return m_bitmap.Create(width, height);
+bool CSnowWnd::PictureFits(const RECT& client) const {
+    return m_bitmap.IsValid() && m_bitmap.Width() == client.right - client.left &&
+           m_bitmap.Height() == client.bottom - client.top;
 }
 
 template <class Surface, class FillBlack>
 void CSnowWnd::SetUpScene(Surface& surface, const RECT& client, FillBlack fillBlack) {
-    if (client.right - client.left < kWideWindow || m_bBlankScreen) fillBlack();
-    m_nWidth = client.right - client.left;
-    m_nHeight = client.bottom - client.top;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    // Blanking: a narrow window always, a wide one when set to.
+    if (width < kWideWindow || m_bBlankScreen) fillBlack();
 
+    // The all-white test: a picture white at all three probes is blanked too.
     Probe probes[3];
-    ProbesFor(m_nWidth, m_nHeight, probes);
+    ProbesFor(width, height, probes);
     bool allWhite = true;
     for (const Probe& probe : probes)
         if (surface.GetPixel(probe.x, probe.y) != kSnowWhite) {
@@ -138,22 +136,26 @@ void CSnowWnd::SetUpScene(Surface& surface, const RECT& client, FillBlack fillBl
         }
     if (allWhite) fillBlack();
 
+    // The capture, at the first paint only.
     if (!m_bSceneCaptured) {
         // Without memory for the buffers the scene stays empty and no flake runs.
-        if (m_scene.Create(m_nWidth, m_nHeight)) CaptureBackground(m_scene, surface);
+        if (m_scene.Create(width, height)) CaptureBackground(m_scene, surface);
         m_bSceneCaptured = 1;
     }
 
-    // Flakes step only on a scene of the size they are counted for.
-    const bool sceneFits = m_scene.Width() == m_nWidth && m_scene.Height() == m_nHeight;
-    m_nFlakes = sceneFits ? ActiveFlakeCount(m_nWidth, m_nHeight, ReadSetting(kSettingStarNumber), Capacity()) : 0;
+    // The flake count. Flakes step only on a scene of the size they are counted for.
+    const bool sceneFits = m_scene.Width() == width && m_scene.Height() == height;
+    m_nFlakes = sceneFits ? ActiveFlakeCount(width, height, ReadSetting(kSettingStarNumber), Capacity()) : 0;
 }
 
 void CSnowWnd::OnPaint() {
     CPaintDC dc(this);
     RECT client;
     GetClientRect(&client);
-    if (BitmapFits(client)) {
+    // No picture was had at Create, or the client is not the window's size:
+    // a new one, all black.
+    if (!PictureFits(client)) m_bitmap.Create(client.right - client.left, client.bottom - client.top);
+    if (DrawsOnPicture(client)) {
         const RECT& area = dc.m_ps.rcPaint;
         CBitmapSurface surface = m_bitmap.Surface();
         // Outside the area being repainted the picture neither changes nor reads.
@@ -164,7 +166,8 @@ void CSnowWnd::OnPaint() {
         m_bitmap.Present(dc, area);
     } else {
         CBrush black(kBlack);
-        CDeviceSurface surface(dc);
+        CDeviceSurface device(dc);
+        CPixelSurface& surface = device;
         SetUpScene(surface, client, [&] { dc.FillRect(&client, &black); });
         StepAll(surface);
     }
@@ -175,14 +178,16 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
         Default();
         return;
     }
-    AdvanceFlakes(m_pFlakes.data(), m_nFlakes, *m_pTicks, m_random);
+    AdvanceFlakes(m_flakes.data(), m_nFlakes, *m_pTicks, m_random);
     CClientDC dc(this);
-    if (!m_bDirectDrawing && m_bitmap.IsValid()) {
+    RECT client;
+    GetClientRect(&client);
+    if (DrawsOnPicture(client)) {
         CBitmapSurface surface = m_bitmap.Surface();
         StepAll(surface);
-        if (m_nFlakes > 0) m_bitmap.Present(dc, {0, 0, m_bitmap.Width(), m_bitmap.Height()});
+        if (m_nFlakes > 0) m_bitmap.Present(dc, client);
     } else {
-        CDeviceSurface surface(dc);
-        StepAll(surface);
+        CDeviceSurface device(dc);
+        StepAll<CPixelSurface>(device);
     }
 }

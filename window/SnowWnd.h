@@ -12,8 +12,10 @@
 #include "winlib/Wnd.h"
 
 // The window in which snow falls: full screen, as a preview child, or inside
-// the settings dialog. Its first paint takes what the window shows as the
-// scene; a timer then moves and draws the flakes.
+// the settings dialog. Create copies what the screen shows where the window
+// is to be into the in-memory picture (unless the window is blanked anyway);
+// the first paint takes that picture as the scene, and a timer then moves and
+// draws the flakes.
 // Owns the flake array, both scene buffers and the in-memory picture, and
 // releases them when destroyed. With auto-delete on, the object deletes itself
 // after its platform window is gone.
@@ -32,19 +34,17 @@ public:
     void SetResolution(int nValue);
     // Stops the animation timer and starts it afresh.
     void RestartTimer();
-    // One step of every active flake, in array order, on this surface.
-    void StepAll(CPixelSurface& dc);
-    void StepAll(CBitmapSurface& dc);
+    // One step of every active flake, in array order, on this surface: the
+    // in-memory picture as a CBitmapSurface, any other as a CPixelSurface.
+    template <class TSurface>
+    void StepAll(TSurface& dc);
 
-    // Steps the flakes on the window's device contexts pixel by pixel instead
-    // of on the in-memory picture: the slow way, kept for measuring.
-    void UseDirectDrawing(bool bDirect) { m_bDirectDrawing = bDirect; }
     // Where flakes take their time from; the system's counter unless set.
     void SetTickSource(CTickSource* pTicks) { m_pTicks = pTicks ? pTicks : &m_systemTicks; }
 
     int ActiveFlakes() const { return m_nFlakes; }
-    int Capacity() const { return static_cast<int>(m_pFlakes.size()); }
-    const CFlake* Flakes() const { return m_pFlakes.data(); }
+    int Capacity() const { return static_cast<int>(m_flakes.size()); }
+    const CFlake* Flakes() const { return m_flakes.data(); }
     const CSceneBuffers& Scene() const { return m_scene; }
     BOOL BlankScreen() const { return m_bBlankScreen; }
     int Resolution() const { return m_nResolution; }
@@ -59,6 +59,10 @@ public:
 protected:
     void PostNcDestroy() override;
 
+    // Draws through the window's device contexts pixel by pixel even where the
+    // in-memory picture could be used: the slow way, kept for measuring it.
+    void DrawThroughDeviceContext(BOOL bDirect) { m_bDirectDrawing = bDirect; }
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
@@ -66,26 +70,29 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Steps 3 to 7 of a paint on surface: blank, size, all-white test,
-    // one-time capture, flake count. fillBlack fills the client black.
+    // What a paint does before the flakes step, on the paint's surface: blank
+    // a narrow window or one set to blank, blank a picture that is white at
+    // all three probes, capture the scene once, count the active flakes.
+    // fillBlack fills the client black.
     template <class Surface, class FillBlack>
     void SetUpScene(Surface& surface, const RECT& client, FillBlack fillBlack);
-    // The in-memory picture fits the client area, or is made to; false when
-    // no picture can be had and drawing goes to the device context.
-    bool BitmapFits(const RECT& client);
+    // The in-memory picture exists and has the client's size.
+    bool PictureFits(const RECT& client) const;
+    // Whether paints and ticks draw on the in-memory picture; if not, they
+    // draw through the device context.
+    bool DrawsOnPicture(const RECT& client) const { return !m_bDirectDrawing && PictureFits(client); }
 
-    int m_nFlakes;                  // active flakes, the first m_nFlakes of the array; 0 until the first paint
-    std::vector<CFlake> m_pFlakes;  // the flake array; its length is the capacity, fixed at construction
-    BOOL m_bBlankScreen;            // "Blankscr" as read at construction
-    int m_nResolution;              // "Resolution" as read at construction, at least 1
-    BOOL m_bSceneCaptured;          // 1 once a paint has filled the scene buffers
-    CSceneBuffers m_scene;          // background snapshot and occupancy grid; empty until the first paint
-    int m_nWidth;                   // scene width in pixels, as the last paint found the client
-    int m_nHeight;                  // scene height in pixels
-    BOOL m_bAutoDelete;             // 1: deletes itself after its platform window is gone
+    int m_nFlakes;                 // active flakes, the first m_nFlakes of the array; 0 until the first paint
+    std::vector<CFlake> m_flakes;  // the flake array; its length is the capacity, fixed at construction
+    BOOL m_bBlankScreen;           // "Blankscr" as read at construction
+    int m_nResolution;             // "Resolution" as read at construction, at least 1
+    BOOL m_bSceneCaptured;         // 1 once a paint has filled the scene buffers
+    CSceneBuffers m_scene;         // background snapshot and occupancy grid; empty until the first paint,
+                                   // then of the client's size
+    BOOL m_bAutoDelete;            // 1: deletes itself after its platform window is gone
 
     CSceneBitmap m_bitmap;  // what the window shows, kept in memory
-    bool m_bDirectDrawing;  // true: no in-memory picture, pixels go through the device context
+    BOOL m_bDirectDrawing;  // 1: the picture is not used, pixels go through the device context
     CRuntimeRandom m_random;
     CSystemTicks m_systemTicks;
     CTickSource* m_pTicks;  // not owned; &m_systemTicks unless set

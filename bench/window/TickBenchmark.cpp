@@ -40,6 +40,14 @@ public:
     std::uint32_t m_dwNow = 1000;
 };
 
+// A snow window that can be told to draw through its device contexts, as a
+// window without the in-memory picture would.
+class CMeasuredSnowWnd final : public CSnowWnd {
+public:
+    CMeasuredSnowWnd() : CSnowWnd(FALSE) {}
+    using CSnowWnd::DrawThroughDeviceContext;
+};
+
 struct TickFigures {
     int flakes;
     double bitmapMs;
@@ -51,7 +59,7 @@ struct TickFigures {
 TickFigures TimeTicks(int width, int height, int starNumber, int directTicks) {
     WriteSetting(kSettingStarNumber, starNumber);
     CBenchTicks ticks;
-    CSnowWnd wnd(FALSE);
+    CMeasuredSnowWnd wnd;
     wnd.SetTickSource(&ticks);
     const RECT rect = {0, 0, width, height};
     wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr);
@@ -76,7 +84,7 @@ TickFigures TimeTicks(int width, int height, int starNumber, int directTicks) {
     TickFigures figures = {wnd.ActiveFlakes(), 0, 0};
     figures.bitmapMs = timeTicks(101);
     // The window shows what the picture held, so the device context goes on from there.
-    wnd.UseDirectDrawing(true);
+    wnd.DrawThroughDeviceContext(TRUE);
     figures.directMs = timeTicks(directTicks);
     wnd.DestroyWindow();
     Pump();
@@ -115,7 +123,7 @@ int main() {
         CClientDC windowDc(pSaver);
         const CDeviceSurface windowSurface(windowDc);
         start = Clock::now();
-        CaptureBackground(scene, windowSurface);
+        CaptureBackground<CPixelSurface>(scene, windowSurface);
         getPixelCaptureMs = MillisecondsSince(start);
 
         CSceneBitmap bitmap;

@@ -181,7 +181,7 @@ TEST(CaptureBackground, ReadsColumnByColumnThroughAnySurface) {
     const CReadRecordingSurface surface(memory);
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(3, 2));
-    CaptureBackground(scene, surface);
+    CaptureBackground<CPixelSurface>(scene, surface);
     const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
     EXPECT_EQ(surface.m_reads, expected);
     EXPECT_EQ(scene.Background(2, 1), kSnowWhite);

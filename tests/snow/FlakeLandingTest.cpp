@@ -17,6 +17,27 @@ const char* OutcomeName(LandingOutcome outcome) {
     return "?";
 }
 
+const char* RuleName(LandingRule rule) {
+    switch (rule) {
+    case LandingRule::DotOnSnowBelow: return "DotOnSnowBelow";
+    case LandingRule::PlusOnSnowBelowArms: return "PlusOnSnowBelowArms";
+    case LandingRule::PlusBetweenSnow: return "PlusBetweenSnow";
+    case LandingRule::BallOnSnowTwoRowsDown: return "BallOnSnowTwoRowsDown";
+    case LandingRule::BallBetweenSnowOneRowDown: return "BallBetweenSnowOneRowDown";
+    case LandingRule::BallBetweenSnow: return "BallBetweenSnow";
+    case LandingRule::DotIntoSnow: return "DotIntoSnow";
+    case LandingRule::BallOverGap: return "BallOverGap";
+    case LandingRule::BounceOffSnowOnTheRight: return "BounceOffSnowOnTheRight";
+    case LandingRule::BounceOffSnowOnTheLeft: return "BounceOffSnowOnTheLeft";
+    case LandingRule::SettleOnBottomRow: return "SettleOnBottomRow";
+    case LandingRule::RetireDrawnBelow: return "RetireDrawnBelow";
+    case LandingRule::PlusAtBottomEdge: return "PlusAtBottomEdge";
+    case LandingRule::BallAtBottomEdge: return "BallAtBottomEdge";
+    case LandingRule::KeepFalling: return "KeepFalling";
+    }
+    return "?";
+}
+
 // The writes that drawing a footprint white at (x, y) makes, in canonical order.
 std::vector<CRecordingSurface::Write> FootprintWrites(int shape, int x, int y) {
     std::vector<CRecordingSurface::Write> writes;
@@ -53,67 +74,73 @@ struct LandingCase {
     int shape;
     double vx;
     std::vector<std::string> rows;
+    LandingRule rule;        // the rule that decides
     LandingOutcome outcome;  // a settle is at the new centre
 };
 
 // clang-format off
 const LandingCase kLandingCases[] = {
-    {"rule 1: Dot above snow", FlakeShape::Dot, 0.0,
-     {".......", "...o...", "...#...", "......."}, LandingOutcome::Settled},
-    {"rule 1: Dot above a moving flake's white", FlakeShape::Dot, 0.0,
-     {".......", "...o...", "...+...", "......."}, LandingOutcome::Falling},
-    {"rule 1: Dot above nearly white", FlakeShape::Dot, 0.0,
-     {".......", "...o...", "...~...", "......."}, LandingOutcome::Falling},
-    {"rule 7: Dot on snow, none below", FlakeShape::Dot, 0.0,
-     {".......", "...@...", ".......", "......."}, LandingOutcome::Settled},
+    {"DotOnSnowBelow: Dot above snow", FlakeShape::Dot, 0.0,
+     {".......", "...o...", "...#...", "......."}, LandingRule::DotOnSnowBelow, LandingOutcome::Settled},
+    {"DotOnSnowBelow: not above a moving flake's white", FlakeShape::Dot, 0.0,
+     {".......", "...o...", "...+...", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"DotOnSnowBelow: not above nearly white", FlakeShape::Dot, 0.0,
+     {".......", "...o...", "...~...", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"DotIntoSnow: Dot on snow, none below", FlakeShape::Dot, 0.0,
+     {".......", "...@...", ".......", "......."}, LandingRule::DotIntoSnow, LandingOutcome::Settled},
+    {"DotOnSnowBelow is tried before DotIntoSnow", FlakeShape::Dot, 0.0,
+     {".......", "...@...", "...#...", "......."}, LandingRule::DotOnSnowBelow, LandingOutcome::Settled},
     {"code 0 lands as a Dot", 0, 0.0,
-     {".......", "...o...", "...#...", "......."}, LandingOutcome::Settled},
-    {"rule 2: Plus on two snow pixels below its arms", FlakeShape::Plus, 0.0,
-     {".......", "...o...", "..#.#..", "......."}, LandingOutcome::Settled},
-    {"rule 2: one of them is not enough", FlakeShape::Plus, 0.0,
-     {".......", "...o...", "..#....", "......."}, LandingOutcome::Falling},
-    {"rule 2 does not look under the centre", FlakeShape::Plus, 0.0,
-     {".......", "...o...", "...#...", "......."}, LandingOutcome::Falling},
-    {"rule 3: Plus between snow on both sides", FlakeShape::Plus, 0.0,
-     {".......", "..#o#..", ".......", "......."}, LandingOutcome::Settled},
-    {"rule 3: one side under a moving flake", FlakeShape::Plus, 0.0,
-     {".......", "..#o+..", ".......", "......."}, LandingOutcome::Falling},
-    {"rule 4: Ball on four snow pixels, not under its centre", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", ".......", ".##.##.", ".......", "......."}, LandingOutcome::Settled},
-    {"rule 4: three of the four", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", ".......", ".##..#.", ".......", "......."}, LandingOutcome::Falling},
-    {"rule 5: Ball between snow one row down", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", ".#...#.", ".......", ".......", "......."}, LandingOutcome::Settled},
-    {"rule 6: Ball between snow on its row", FlakeShape::Ball, 0.0,
-     {".......", ".......", ".#.o.#.", ".......", ".......", ".......", "......."}, LandingOutcome::Settled},
-    {"rule 8: Ball over a gap, snow three rows down", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", ".......", ".#...#.", "...#...", "......."}, LandingOutcome::Settled},
-    {"rule 8 needs the pixel three rows down", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", ".......", ".#...#.", ".......", "......."}, LandingOutcome::Falling},
+     {".......", "...o...", "...#...", "......."}, LandingRule::DotOnSnowBelow, LandingOutcome::Settled},
+    {"PlusOnSnowBelowArms: Plus on two snow pixels below its arms", FlakeShape::Plus, 0.0,
+     {".......", "...o...", "..#.#..", "......."}, LandingRule::PlusOnSnowBelowArms, LandingOutcome::Settled},
+    {"PlusOnSnowBelowArms: one of them is not enough", FlakeShape::Plus, 0.0,
+     {".......", "...o...", "..#....", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"PlusOnSnowBelowArms does not look under the centre", FlakeShape::Plus, 0.0,
+     {".......", "...o...", "...#...", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"PlusBetweenSnow: Plus between snow on both sides", FlakeShape::Plus, 0.0,
+     {".......", "..#o#..", ".......", "......."}, LandingRule::PlusBetweenSnow, LandingOutcome::Settled},
+    {"PlusBetweenSnow: not with one side under a moving flake", FlakeShape::Plus, 0.0,
+     {".......", "..#o+..", ".......", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"BallOnSnowTwoRowsDown: on four snow pixels, not under its centre", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".......", ".##.##.", ".......", "......."}, LandingRule::BallOnSnowTwoRowsDown, LandingOutcome::Settled},
+    {"BallOnSnowTwoRowsDown: three of the four are not enough", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".......", ".##..#.", ".......", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"BallBetweenSnowOneRowDown: Ball between snow one row down", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".#...#.", ".......", ".......", "......."}, LandingRule::BallBetweenSnowOneRowDown, LandingOutcome::Settled},
+    {"BallBetweenSnow: Ball between snow on its row", FlakeShape::Ball, 0.0,
+     {".......", ".......", ".#.o.#.", ".......", ".......", ".......", "......."}, LandingRule::BallBetweenSnow, LandingOutcome::Settled},
+    {"BallOverGap: Ball over a gap, snow three rows down", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".......", ".#...#.", "...#...", "......."}, LandingRule::BallOverGap, LandingOutcome::Settled},
+    {"BallOnSnowTwoRowsDown is tried before BallOverGap", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".......", ".##.##.", "...#...", "......."},
+     LandingRule::BallOnSnowTwoRowsDown, LandingOutcome::Settled},
+    {"BallOverGap needs the pixel three rows down", FlakeShape::Ball, 0.0,
+     {".......", ".......", "...o...", ".......", ".#...#.", ".......", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"a Ball ignores the Dot's rules", FlakeShape::Ball, 0.0,
-     {".......", ".......", "...o...", "...#...", ".......", ".......", "......."}, LandingOutcome::Falling},
+     {".......", ".......", "...o...", "...#...", ".......", ".......", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"a Dot ignores the Plus's rules", FlakeShape::Dot, 0.0,
-     {".......", "..#o#..", "..#.#..", "......."}, LandingOutcome::Falling},
-    {"rule 9: drifting right into snow beside the old place", FlakeShape::Dot, 0.0001,
-     {".......", "..d#...", "....o..", "......."}, LandingOutcome::Bounced},
-    {"rule 9: no drift counts as drifting right", FlakeShape::Dot, 0.0,
-     {".......", "..d#...", "....o..", "......."}, LandingOutcome::Bounced},
-    {"rule 9: no drift does not look left", FlakeShape::Dot, 0.0,
-     {".......", ".#d....", "....o..", "......."}, LandingOutcome::Falling},
-    {"rule 10: drifting left into snow beside the old place", FlakeShape::Plus, -0.0001,
-     {".......", ".#d....", "....o..", "......."}, LandingOutcome::Bounced},
-    {"rule 10: drifting left does not look right", FlakeShape::Plus, -0.0001,
-     {".......", "..d#...", "....o..", "......."}, LandingOutcome::Falling},
+     {".......", "..#o#..", "..#.#..", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"BounceOffSnowOnTheRight: drifting right into snow beside the old place", FlakeShape::Dot, 0.0001,
+     {".......", "..d#...", "....o..", "......."}, LandingRule::BounceOffSnowOnTheRight, LandingOutcome::Bounced},
+    {"BounceOffSnowOnTheRight: no drift counts as drifting right", FlakeShape::Dot, 0.0,
+     {".......", "..d#...", "....o..", "......."}, LandingRule::BounceOffSnowOnTheRight, LandingOutcome::Bounced},
+    {"BounceOffSnowOnTheRight: no drift does not look left", FlakeShape::Dot, 0.0,
+     {".......", ".#d....", "....o..", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
+    {"BounceOffSnowOnTheLeft: drifting left into snow beside the old place", FlakeShape::Plus, -0.0001,
+     {".......", ".#d....", "....o..", "......."}, LandingRule::BounceOffSnowOnTheLeft, LandingOutcome::Bounced},
+    {"BounceOffSnowOnTheLeft: drifting left does not look right", FlakeShape::Plus, -0.0001,
+     {".......", "..d#...", "....o..", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"no bounce off a moving flake's white", FlakeShape::Ball, 0.0001,
-     {".......", "..d+...", ".......", "....o..", ".......", ".......", "......."}, LandingOutcome::Falling},
+     {".......", "..d+...", ".......", "....o..", ".......", ".......", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"no bounce with white under the old place", FlakeShape::Dot, 0.0001,
-     {".......", "..d#...", "..#....", ".....o.", "......."}, LandingOutcome::Falling},
+     {".......", "..d#...", "..#....", ".....o.", "......."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"no bounce from the last row: below it is off the surface", FlakeShape::Dot, 0.0001,
-     {".......", ".......", "....o..", "..d#..."}, LandingOutcome::Falling},
+     {".......", ".......", "....o..", "..d#..."}, LandingRule::KeepFalling, LandingOutcome::Falling},
     {"settling goes before bouncing", FlakeShape::Dot, 0.0001,
-     {".......", "..d#...", "....o..", "....#.."}, LandingOutcome::Settled},
+     {".......", "..d#...", "....o..", "....#.."}, LandingRule::DotOnSnowBelow, LandingOutcome::Settled},
     {"bouncing goes before the bottom rules", FlakeShape::Plus, 0.0001,
-     {".......", "..d#...", ".......", "....o.."}, LandingOutcome::Bounced},
+     {".......", "..d#...", ".......", "....o.."}, LandingRule::BounceOffSnowOnTheRight, LandingOutcome::Bounced},
 };
 // clang-format on
 
@@ -127,7 +154,8 @@ TEST(FlakeLand, RulesInOrder) {
         flake.m_vx = c.vx;
         CRecordingSurface surface(t.surface);
 
-        const LandingOutcome outcome = flake.Land(surface, t.scene);
+        EXPECT_STREQ(RuleName(flake.FirstLandingRule(t.surface, t.scene)), RuleName(c.rule));
+        const LandingOutcome outcome = flake.Land<CPixelSurface>(surface, t.scene);
         EXPECT_STREQ(OutcomeName(outcome), OutcomeName(c.outcome));
         if (c.outcome == LandingOutcome::Settled) {
             EXPECT_EQ(surface.m_writes, FootprintWrites(c.shape, t.newX, t.newY));
@@ -189,6 +217,7 @@ struct BottomCase {
     int shape;
     int drawnX, drawnY;
     int px, py;
+    LandingRule rule;  // the rule that decides
     LandingOutcome outcome;
     int settleX, settleY;
 };
@@ -196,26 +225,34 @@ struct BottomCase {
 TEST(FlakeLand, BottomRules) {
     constexpr int kHeight = 600;
     const BottomCase kCases[] = {
-        {"rule 11: a Dot far below settles on the last row, halfway", FlakeShape::Dot, 100, 602, 104, 604,
-         LandingOutcome::Settled, 102, 599},
-        {"rule 11: nothing drawn counts as column -10", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 30, 605,
-         LandingOutcome::Settled, 10, 599},
-        {"rule 11: the halving truncates toward zero", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 3, 605,
-         LandingOutcome::Settled, -3, 599},
-        {"rule 11: a Plus rests its lowest row on the last row", FlakeShape::Plus, 50, 590, 52, 604,
-         LandingOutcome::Settled, 51, 598},
-        {"rule 11: so does a Ball", FlakeShape::Ball, 50, 590, 52, 604, LandingOutcome::Settled, 51, 597},
-        {"rule 11 goes before rule 12", FlakeShape::Dot, 50, 604, 50, 604, LandingOutcome::Settled, 50, 599},
-        {"rule 12: drawn more than three rows below is retired", FlakeShape::Plus, 50, 604, 50, 602,
+        {"SettleOnBottomRow: a Dot far below settles on the last row, halfway", FlakeShape::Dot, 100, 602, 104, 604,
+         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 102, 599},
+        {"SettleOnBottomRow: nothing drawn counts as column -10", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 30,
+         605, LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 10, 599},
+        {"SettleOnBottomRow: the halving truncates toward zero", FlakeShape::Dot, kNothingDrawn, kNothingDrawn, 3, 605,
+         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, -3, 599},
+        {"SettleOnBottomRow: a Plus rests its lowest row on the last row", FlakeShape::Plus, 50, 590, 52, 604,
+         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 51, 598},
+        {"SettleOnBottomRow: so does a Ball", FlakeShape::Ball, 50, 590, 52, 604, LandingRule::SettleOnBottomRow,
+         LandingOutcome::Settled, 51, 597},
+        {"SettleOnBottomRow goes before RetireDrawnBelow", FlakeShape::Dot, 50, 604, 50, 604,
+         LandingRule::SettleOnBottomRow, LandingOutcome::Settled, 50, 599},
+        {"RetireDrawnBelow: drawn more than three rows below is retired", FlakeShape::Plus, 50, 604, 50, 602,
+         LandingRule::RetireDrawnBelow, LandingOutcome::Retired, 0, 0},
+        {"RetireDrawnBelow applies to a Dot too", FlakeShape::Dot, 50, 604, 50, 602, LandingRule::RetireDrawnBelow,
          LandingOutcome::Retired, 0, 0},
-        {"rule 12 applies to a Dot too", FlakeShape::Dot, 50, 604, 50, 602, LandingOutcome::Retired, 0, 0},
-        {"a Dot falls on below the scene", FlakeShape::Dot, 50, 602, 50, 603, LandingOutcome::Falling, 0, 0},
-        {"rule 13: a Plus at 598 keeps falling", FlakeShape::Plus, 50, 597, 50, 598, LandingOutcome::Falling, 0, 0},
-        {"rule 13: a Plus at 599 settles there", FlakeShape::Plus, 50, 598, 50, 599, LandingOutcome::Settled, 50, 599},
-        {"rule 13: a Plus at 601 settles below the scene", FlakeShape::Plus, 50, 600, 50, 601, LandingOutcome::Settled,
-         50, 601},
-        {"rule 14: a Ball at 596 keeps falling", FlakeShape::Ball, 50, 595, 50, 596, LandingOutcome::Falling, 0, 0},
-        {"rule 14: a Ball at 597 settles there", FlakeShape::Ball, 50, 596, 50, 597, LandingOutcome::Settled, 50, 597},
+        {"a Dot falls on below the scene", FlakeShape::Dot, 50, 602, 50, 603, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"PlusAtBottomEdge: a Plus at 598 keeps falling", FlakeShape::Plus, 50, 597, 50, 598, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"PlusAtBottomEdge: a Plus at 599 settles there", FlakeShape::Plus, 50, 598, 50, 599,
+         LandingRule::PlusAtBottomEdge, LandingOutcome::Settled, 50, 599},
+        {"PlusAtBottomEdge: a Plus at 601 settles below the scene", FlakeShape::Plus, 50, 600, 50, 601,
+         LandingRule::PlusAtBottomEdge, LandingOutcome::Settled, 50, 601},
+        {"BallAtBottomEdge: a Ball at 596 keeps falling", FlakeShape::Ball, 50, 595, 50, 596, LandingRule::KeepFalling,
+         LandingOutcome::Falling, 0, 0},
+        {"BallAtBottomEdge: a Ball at 597 settles there", FlakeShape::Ball, 50, 596, 50, 597,
+         LandingRule::BallAtBottomEdge, LandingOutcome::Settled, 50, 597},
     };
     for (const BottomCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +262,8 @@ TEST(FlakeLand, BottomRules) {
         flake.m_drawnY = c.drawnY;
         CRecordingSurface surface(t.surface);
 
-        EXPECT_STREQ(OutcomeName(flake.Land(surface, t.scene)), OutcomeName(c.outcome));
+        EXPECT_STREQ(RuleName(flake.FirstLandingRule(t.surface, t.scene)), RuleName(c.rule));
+        EXPECT_STREQ(OutcomeName(flake.Land<CPixelSurface>(surface, t.scene)), OutcomeName(c.outcome));
         if (c.outcome == LandingOutcome::Settled) {
             EXPECT_EQ(surface.m_writes, FootprintWrites(c.shape, c.settleX, c.settleY));
             int stamped = 0;
@@ -258,7 +296,8 @@ TEST(FlakeLand, OtherShapeCodesSettleBelowTheSceneUnseen) {
         flake.m_drawnY = kHeight + 2;
         CRecordingSurface surface(t.surface);
 
-        EXPECT_STREQ(OutcomeName(flake.Land(surface, t.scene)), OutcomeName(LandingOutcome::Settled));
+        EXPECT_STREQ(RuleName(flake.FirstLandingRule(t.surface, t.scene)), RuleName(LandingRule::SettleOnBottomRow));
+        EXPECT_STREQ(OutcomeName(flake.Land<CPixelSurface>(surface, t.scene)), OutcomeName(LandingOutcome::Settled));
         EXPECT_TRUE(surface.m_writes.empty());
         EXPECT_EQ(flake.m_bRespawn, 1);
     }

@@ -267,6 +267,61 @@ TEST_F(SnowWndTimerTest, OnlyTimerOneMovesAndOnlyTheActiveFlakes) {
     EXPECT_EQ(kUnplaced, wnd.Flakes()[300].m_y);
 }
 
+// A snow window that draws through its device contexts even where its
+// in-memory picture could be used.
+class CDeviceDrawnSnowWnd final : public CSnowWnd {
+public:
+    CDeviceDrawnSnowWnd() : CSnowWnd(FALSE) { DrawThroughDeviceContext(TRUE); }
+};
+
+// Drawn on the picture or through the device context, the window shows the
+// background wherever no moving flake is marked, and the flakes elsewhere.
+TEST_F(SnowWndTimerTest, BothWaysOfDrawingShowWhatTheSceneHolds) {
+    Store(kSettingStarNumber, 0);
+    struct DrawingCase {
+        const char* name;
+        bool bDeviceContext;
+    };
+    const DrawingCase kCases[] = {{"on the in-memory picture", false}, {"through the device context", true}};
+    for (const DrawingCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CTestTicks ticks;
+        CSnowWnd pictureDrawn(FALSE);
+        CDeviceDrawnSnowWnd deviceDrawn;
+        CSnowWnd& wnd = c.bDeviceContext ? deviceDrawn : pictureDrawn;
+        wnd.SetTickSource(&ticks);
+        ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 300, 200), nullptr));
+        wnd.KillTimer(CSnowWnd::kTimerId);  // ticks come from here only
+        wnd.UpdateWindow();
+        ASSERT_EQ(120, wnd.ActiveFlakes());
+        for (int i = 0; i < 200; ++i) {
+            ticks.m_dwNow += 100;
+            wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+        }
+
+        const CSceneBuffers& scene = wnd.Scene();
+        ASSERT_EQ(300, scene.Width());
+        CClientDC dc(&wnd);
+        int wrongBackground = 0;
+        int flakePixels = 0;
+        int settledPixels = 0;
+        for (int y = 0; y < scene.Height(); ++y)
+            for (int x = 0; x < scene.Width(); ++x) {
+                const COLORREF shown = dc.GetPixel(x, y);
+                if (scene.Occupancy(x, y) == 0) {
+                    if (shown != scene.Background(x, y)) ++wrongBackground;
+                    if (scene.Background(x, y) == kSnowWhite) ++settledPixels;
+                } else if (shown == kSnowWhite) {
+                    ++flakePixels;
+                }
+            }
+        EXPECT_EQ(0, wrongBackground);
+        EXPECT_GT(flakePixels, 50);
+        EXPECT_GT(settledPixels, 0);
+        wnd.DestroyWindow();
+    }
+}
+
 TEST_F(SnowWndTimerTest, RestartTimerLeavesExactlyOneTimer) {
     CSnowWnd wnd(FALSE);
     ASSERT_TRUE(wnd.Create(0, WS_POPUP, MakeRect(0, 0, 200, 100), nullptr));

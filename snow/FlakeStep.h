@@ -1,21 +1,13 @@
+#pragma once
+
+// The step of one flake, for either surface type; included by Flake.h and
+// compiled in SurfaceOperations.cpp.
 #include "Flake.h"
 #include "Sine.h"
 
-namespace {
-
-// Scenes narrower than this slow every respawned flake's sideways drift.
-constexpr int kNarrowSceneWidth = 800;
-// How far beyond the top and the sides a flake may be and still be looked at.
-constexpr int kOffSceneMargin = 3;
-
-}  // namespace
-
-void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
-
-void CFlake::Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
-
 template <class TSurface>
-void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+void CFlake::Step(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+    static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const int width = scene.Width();
     const int height = scene.Height();
 
@@ -52,3 +44,5 @@ void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
     m_drawnX = m_px;
     m_drawnY = m_py;
 }
+extern template void CFlake::Step(CPixelSurface&, CSceneBuffers&, CRandomSource&);
+extern template void CFlake::Step(CBitmapSurface&, CSceneBuffers&, CRandomSource&);
