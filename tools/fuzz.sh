@@ -8,7 +8,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    echo "usage: tools/fuzz.sh [SECONDS | coverage | --help]   (60 seconds unless given)"
+}
 arg=${1:-60}
+case "$arg" in
+--help | -h)
+    usage
+    exit 0
+    ;;
+coverage) ;;
+*[!0-9]* | "")
+    echo "fuzz: unknown argument '$arg'" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
@@ -27,7 +42,7 @@ configure() {  # build dir, extra cache settings
 }
 
 if [ "$arg" = coverage ]; then
-    configure build/fuzz-coverage -DSNOW_FUZZ_COVERAGE=ON
+    configure build/fuzz-coverage -DTAVRIN_FUZZ_COVERAGE=ON
     mkdir -p build/fuzz/corpus
     rm -f build/fuzz-coverage/*.profraw
     LLVM_PROFILE_FILE=build/fuzz-coverage/replay.profraw \
