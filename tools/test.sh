@@ -12,9 +12,9 @@ usage: tools/test.sh [--display-own] [--help]
 
 Runs every test: the formatting check, the native build, the native build
 with AddressSanitizer and UndefinedBehaviorSanitizer, the 32-bit Windows
-build under Wine, and a minute of the simulation's fuzz target. Then one summary line per step and, alone on the last
-line, "N passed, N failed" for the whole run. The exit code is non-zero when
-anything failed.
+build under Wine, and a minute of the simulation's fuzz target. Then one
+summary line per step and, alone on the last line, "N passed, N failed" for
+the whole run. The exit code is non-zero when anything failed.
 
 The Wine tests open real windows. They run on a private virtual display
 (Xvfb, 1920 x 1080), so that nothing on your desktop disturbs them, and in
