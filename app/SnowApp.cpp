@@ -4,8 +4,22 @@
 
 #include "config/SettingsTable.h"
 #include "settings/SettingsDlg.h"
+#include "window/FullScreenGroup.h"
 #include "window/FullScreenSnowWnd.h"
-#include "window/SnowWnd.h"
+#include "window/PreviewSnowWnd.h"
+
+namespace {
+
+// A window a preview can live in: one that exists, is not the desktop window,
+// which nothing ever destroys, and lies in the desktop's tree, so that what
+// is drawn in it can show (a message-only window shows nothing).
+bool IsPreviewHost(HWND hWnd) {
+    const HWND hDesktop = GetDesktopWindow();
+    if (!hWnd || !IsWindow(hWnd) || hWnd == hDesktop) return false;
+    return GetAncestor(GetAncestor(hWnd, GA_ROOT), GA_PARENT) == hDesktop;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CSnowApp, CWinApp)
     ON_COMMAND(ID_HELP, OnHelp)
@@ -47,21 +61,23 @@ SaverMode CSnowApp::ParseMode(const char* arg) {
 BOOL CSnowApp::StartPreview(const char* pszParentHandle) {
     if (!pszParentHandle) return FALSE;
     const HWND hParent = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::atol(pszParentHandle)));
-    if (!hParent || !IsWindow(hParent)) return FALSE;
+    if (!IsPreviewHost(hParent)) return FALSE;
     CWnd* pParent = CWnd::FromHandle(hParent);
 
-    auto* pPreview = new CSnowWnd(TRUE);
+    auto* pPreview = new CPreviewSnowWnd;
     RECT client;
     ::GetClientRect(hParent, &client);
-    // A failed creation has deleted the object already.
+    // A failed creation has deleted the object already, also one whose parent
+    // went while it was being made.
     if (!pPreview->Create(0, WS_CHILD | WS_VISIBLE, client, pParent)) return FALSE;
     m_pMainWnd = pPreview;
     return TRUE;
 }
 
 BOOL CSnowApp::StartFullScreen() {
-    auto* pSaver = new CFullScreenSnowWnd;
-    if (!pSaver->CreateFullScreen()) return FALSE;
+    // One window per monitor; the primary's is the main window.
+    CFullScreenSnowWnd* pSaver = CreateFullScreenWindows(MonitorRects());
+    if (!pSaver) return FALSE;
     m_pMainWnd = pSaver;
     return TRUE;
 }

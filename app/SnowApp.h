@@ -34,7 +34,8 @@ public:
 
 private:
     // The snow window inside the window whose handle the argument gives;
-    // FALSE when it names no window or the snow window was not made.
+    // FALSE when it names no window a preview can live in, or the snow window
+    // was not made.
     BOOL StartPreview(const char* pszParentHandle);
     BOOL StartFullScreen();
 };

@@ -23,6 +23,12 @@ int FlakeCapacity(int screenWidth, int screenHeight) {
 int ActiveFlakeCount(int sceneWidth, int sceneHeight, int starNumber, int capacity) {
     const std::int64_t h = (static_cast<std::int64_t>(sceneWidth) + sceneHeight) / 2;
     const std::int64_t c = h / 30;
-    const std::int64_t count = 15 * (c + (2 * static_cast<std::int64_t>(starNumber) * h - c) / 100);
-    return ClampToRange(count, std::max(capacity, 0));
+    const std::int64_t high = std::max(capacity, 0);
+    // |starNumber * h| is at most 2^62, reached only when all three are INT_MIN;
+    // there the doubled product, 2^63, would not fit, and the count is far
+    // beyond any capacity anyway.
+    const std::int64_t product = static_cast<std::int64_t>(starNumber) * h;
+    if (product > std::numeric_limits<std::int64_t>::max() / 2) return static_cast<int>(high);
+    const std::int64_t count = 15 * (c + (2 * product - c) / 100);
+    return ClampToRange(count, high);
 }

@@ -9,5 +9,5 @@ int FlakeCapacity(int screenWidth, int screenHeight);
 
 // The number of active flakes for a scene of this size and a stored
 // "Star Number" of starNumber, kept within 0..capacity. Computed in 64 bits,
-// so that no stored value overflows.
+// so that no argument overflows.
 int ActiveFlakeCount(int sceneWidth, int sceneHeight, int starNumber, int capacity);

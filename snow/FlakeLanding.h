@@ -2,6 +2,10 @@
 
 // The landing rules of a flake and the decision between them, for either
 // surface type; included by Flake.h and compiled in SurfaceOperations.cpp.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "Flake.h"
 
 // The colours a landing looks at, read from the surface and tested against
@@ -78,8 +82,10 @@ LandingOutcome CFlake::Land(TSurface& dc, CSceneBuffers& scene) {
     case LandingRule::BounceOffSnowOnTheLeft: Bounce(scene.Width(), height); return LandingOutcome::Bounced;
     case LandingRule::SettleOnBottomRow:
         // Halfway between the old and the new column, the lowest row of the
-        // footprint on the scene's last row.
-        Settle(dc, scene, (m_drawnX + m_px) / 2, height - LandingShape());
+        // footprint on the scene's last row. In 64 bits: a negative code
+        // would overflow; codes outside 0..3 draw nothing.
+        Settle(dc, scene, (m_drawnX + m_px) / 2,
+               static_cast<int>(std::clamp<std::int64_t>(std::int64_t{height} - LandingShape(), INT_MIN, INT_MAX)));
         return LandingOutcome::Settled;
     case LandingRule::RetireDrawnBelow: m_bRespawn = 1; return LandingOutcome::Retired;
     case LandingRule::KeepFalling: return LandingOutcome::Falling;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the simulation frame natively (Google
 # Benchmark) and the whole tick of a real window under Wine, on a 1920 x 1080
-# virtual display of their own (in the tests' Wine prefix). Prints figures
-# and the goals they are measured against; checks nothing.
+# virtual display of their own (in the tests' Wine prefix), then full screen
+# on two 1920 x 1080 monitors beside one (tools/monitors.sh, in the Wine
+# prefix of the tests of several monitors). Prints figures and the goals they
+# are measured against; checks nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +30,10 @@ build/native/bench/snow_step_benchmark 2>&1 |
     sed "s/^\*\*\*WARNING\*\*\* Library was built as DEBUG.*/$note/"
 echo "=== whole tick, i686 under Wine"
 tools/wine-run.sh "$prefix" build/win32/bench/tick_benchmark.exe
+echo "=== full screen on two monitors beside one, i686 under Wine"
+monitors_prefix=build/win32/wineprefix-monitors
+WINEPREFIX=$monitors_prefix tools/monitors.sh 1920x1080+0+0 1920x1080+1920+0 -- \
+    tools/wine-run.sh "$monitors_prefix" build/win32/bench/tick_benchmark.exe --monitors
 
 cat <<'GOALS'
 === goals

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the saver:
 # the host toolchain, the i686 MinGW cross compiler, 32-bit Wine with the
-# fonts its window captions draw with, Xvfb, ImageMagick (screenshots to PNG)
-# and clang-format (the formatting check).
+# fonts its window captions draw with, Xvfb, ImageMagick (screenshots to PNG),
+# clang-format (the formatting check), clang with its libFuzzer runtime (the
+# fuzz target), and for displays of several monitors Xephyr and the 32-bit
+# Xinerama library that Wine reads them through.
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -11,6 +13,8 @@ packages=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 wine64 fonts-wine
     xvfb xauth imagemagick clang-format
+    xserver-xephyr libxinerama1:i386
+    clang libclang-rt-14-dev
 )
 
 installed() {

@@ -5,24 +5,34 @@
 # so the saver needs a picture of ours to snow on). After 8 seconds it keeps
 # a screenshot in build/win32/screenshots/.
 #
-#   tools/run.sh        the saver full screen (saver.bmp)
-#   tools/run.sh /c     the settings dialog instead (dialog.bmp)
+#   tools/run.sh               the saver full screen (saver.bmp)
+#   tools/run.sh /c            the settings dialog instead (dialog.bmp)
+#   tools/run.sh --monitors    over two monitors, the second smaller and right
+#                              of the primary (saver-monitors.bmp, dialog-monitors.bmp)
 #
-# On a real display (DISPLAY set) it runs until the user ends it. Without one
-# it runs on a virtual display and ends after the screenshot. Its Wine prefix,
-# build/run-prefix, keeps the settings the dialog stores; the tests never use
-# it.
+# On a real display (DISPLAY set) it runs until the user ends it. Without one,
+# and always with --monitors, it runs on a virtual display (tools/monitors.sh
+# for two monitors) and ends after the screenshot, which shows the whole
+# virtual screen. Its Wine prefix, build/run-prefix, keeps the settings the
+# dialog stores; the tests never use it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-case "${1:-/s}" in
-/s | /S | -s) mode=/s name=saver ;;
-/c | /C | -c) mode=/c name=dialog ;;
-*)
-    echo "usage: tools/run.sh [/s | /c]" >&2
+usage() {
+    echo "usage: tools/run.sh [--monitors] [/s | /c]" >&2
     exit 2
-    ;;
-esac
+}
+
+mode=/s name=saver monitors=()
+for arg in "$@"; do
+    case "$arg" in
+    /s | /S | -s) mode=/s name=saver ;;
+    /c | /C | -c) mode=/c name=dialog ;;
+    --monitors) monitors=(1280x800+0+0 1024x768+1280+0) ;;
+    *) usage ;;
+    esac
+done
+[ ${#monitors[@]} -gt 0 ] && name=$name-monitors
 
 tools/bootstrap.sh
 cmake --preset win32 >/dev/null
@@ -45,9 +55,24 @@ windows_path() {
 
 # shellcheck source=xvfb.sh
 . tools/xvfb.sh
+# shellcheck source=monitors.sh
+. tools/monitors.sh
 end=()
 virtual=0
-if [ -z "${DISPLAY:-}" ]; then
+if [ ${#monitors[@]} -gt 0 ]; then
+    # Wine's server reads the monitors when it starts: none of the prefix may
+    # still run on another display.
+    WINEPREFIX=$(realpath -m "$prefix") wineserver -k 2>/dev/null || true
+    end_monitors() {
+        WINEPREFIX=$(realpath -m "$prefix") wineserver -k 2>/dev/null || true
+        WINEPREFIX=$(realpath -m "$prefix") wineserver -w 2>/dev/null || true
+        stop_monitors
+    }
+    trap end_monitors EXIT
+    start_monitors "${monitors[@]}"
+    virtual=1
+    end=(--end)
+elif [ -z "${DISPLAY:-}" ]; then
     private_display 1920x1080x24
     end_wine_before_display "$prefix"
     virtual=1
@@ -55,7 +80,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export TAVRIN_WINE_DISPLAY=$DISPLAY
 
-if [ $virtual -eq 1 ]; then
+if [ ${#monitors[@]} -gt 0 ]; then
+    echo "run: starting the sample desktop and the saver ($mode) on a virtual display of monitors ${monitors[*]}; screenshot after 8 s, then the saver is ended"
+elif [ $virtual -eq 1 ]; then
     echo "run: starting the sample desktop and the saver ($mode) on a virtual display; screenshot after 8 s, then the saver is ended"
 elif [ $mode = /s ]; then
     echo "run: starting the sample desktop and the saver on $DISPLAY; screenshot after 8 s; a key, a click or a mouse movement ends it"

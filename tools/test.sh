@@ -11,10 +11,10 @@ usage() {
 usage: tools/test.sh [--display-own] [--help]
 
 Runs every test: the formatting check, the native build, the native build
-with AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit Windows
-build under Wine. Then one summary line per step and, alone on the last
-line, "N passed, N failed" for the whole run. The exit code is non-zero when
-anything failed.
+with AddressSanitizer and UndefinedBehaviorSanitizer, the 32-bit Windows
+build under Wine, and a minute of the simulation's fuzz target. Then one
+summary line per step and, alone on the last line, "N passed, N failed" for
+the whole run. The exit code is non-zero when anything failed.
 
 The Wine tests open real windows. They run on a private virtual display
 (Xvfb, 1920 x 1080), so that nothing on your desktop disturbs them, and in
@@ -112,6 +112,7 @@ step format tools/check-format.sh
 for preset in native native-sanitize win32; do
     step "$preset" cmake --workflow --preset "$preset"
 done
+step fuzz tools/fuzz.sh 60
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"

@@ -33,8 +33,8 @@ stop_xvfb() {
         local prefix
         for prefix in "${XVFB_WINE_PREFIXES[@]}"; do
             [ -f "$prefix/system.reg" ] || continue
-            WINEPREFIX=$prefix wineserver -k 2>/dev/null
-            WINEPREFIX=$prefix wineserver -w 2>/dev/null
+            WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+            WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
         done
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null

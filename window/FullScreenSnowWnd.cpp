@@ -1,8 +1,10 @@
 #include "FullScreenSnowWnd.h"
 
+#include <utility>
+
 namespace {
 
-const CPoint kNoMouseYet(-1, -1);
+RECT PrimaryScreen() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 }  // namespace
 
@@ -21,17 +23,27 @@ BEGIN_MESSAGE_MAP(CFullScreenSnowWnd, CSnowWnd)
     ON_MESSAGE_VOID(WM_SYSKEYDOWN, OnKeyOrButtonDown)
 END_MESSAGE_MAP()
 
-CFullScreenSnowWnd::CFullScreenSnowWnd() : CSnowWnd(TRUE), m_ptFirstMouse(kNoMouseYet) {}
-
-CFullScreenSnowWnd::~CFullScreenSnowWnd() = default;
-
-BOOL CFullScreenSnowWnd::CreateFullScreen() {
-    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, screen, nullptr);
+CFullScreenSnowWnd::CFullScreenSnowWnd()
+    : CSnowWnd(TRUE), m_rcMonitor(PrimaryScreen()), m_pGroup(std::make_shared<CFullScreenGroup>()) {
+    m_pGroup->Join(this);
 }
 
-// Closing goes through the queue, so the handler that meets a trigger finishes first.
-void CFullScreenSnowWnd::Close() { PostMessage(WM_CLOSE, 0, 0); }
+CFullScreenSnowWnd::CFullScreenSnowWnd(const RECT& rcMonitor, std::shared_ptr<CFullScreenGroup> pGroup)
+    : CSnowWnd(TRUE, rcMonitor.right - rcMonitor.left, rcMonitor.bottom - rcMonitor.top),
+      m_rcMonitor(rcMonitor),
+      m_pGroup(pGroup ? std::move(pGroup) : std::make_shared<CFullScreenGroup>()) {
+    m_pGroup->Join(this);
+}
+
+CFullScreenSnowWnd::~CFullScreenSnowWnd() { m_pGroup->Leave(this); }
+
+BOOL CFullScreenSnowWnd::CreateFullScreen() {
+    return Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, m_rcMonitor, nullptr);
+}
+
+// Closing goes through the queue, so the handler that meets a trigger finishes
+// first; every window of the run goes.
+void CFullScreenSnowWnd::Close() { m_pGroup->CloseAll(); }
 
 // Starting the saver again or closing it from the system menu is ignored; the
 // whole command is compared, its four low bits included.
@@ -40,7 +52,10 @@ void CFullScreenSnowWnd::OnSysCommand(UINT nID, LPARAM lParam) {
     CSnowWnd::OnSysCommand(nID, lParam);
 }
 
+// A window that goes takes the rest of the run with it.
 void CFullScreenSnowWnd::OnDestroy() {
+    m_pGroup->Leave(this);
+    m_pGroup->CloseAll();
     PostQuitMessage(0);
     CSnowWnd::OnDestroy();
 }
@@ -56,8 +71,10 @@ BOOL CFullScreenSnowWnd::OnNcActivate(BOOL bActive) {
     return CSnowWnd::OnNcActivate(bActive);
 }
 
+// Activation passing from one window of the run to another is no reason to
+// close; another window taking it, or none named, is.
 void CFullScreenSnowWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-    if (nState == WA_INACTIVE) Close();
+    if (nState == WA_INACTIVE && !(pWndOther && m_pGroup->Contains(pWndOther->m_hWnd))) Close();
     CSnowWnd::OnActivate(nState, pWndOther, bMinimized);
 }
 
@@ -66,13 +83,13 @@ void CFullScreenSnowWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
     CSnowWnd::OnActivateApp(bActive, dwThreadID);
 }
 
-// The first report only records where the mouse is; any later position that
-// differs from that first one, by a pixel or more, closes.
+// The first report to any window of the run only records where the mouse
+// is; any later position on the screen that differs from that first one, by
+// a pixel or more, closes.
 void CFullScreenSnowWnd::OnMouseMove(UINT nFlags, CPoint point) {
-    if (m_ptFirstMouse == kNoMouseYet)
-        m_ptFirstMouse = point;
-    else if (point != m_ptFirstMouse)
-        Close();
+    POINT onScreen = {point.x, point.y};
+    ::ClientToScreen(m_hWnd, &onScreen);
+    if (m_pGroup->MovedAway(onScreen)) Close();
     CSnowWnd::OnMouseMove(nFlags, point);
 }
 

@@ -37,6 +37,9 @@ BEGIN_MESSAGE_MAP(CSnowWnd, CWnd)
 END_MESSAGE_MAP()
 
 CSnowWnd::CSnowWnd(BOOL bAutoDelete)
+    : CSnowWnd(bAutoDelete, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) {}
+
+CSnowWnd::CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight)
     : m_nFlakes(0),
       m_bBlankScreen(0),
       m_nResolution(1),
@@ -51,7 +54,7 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete)
     const int resolution = ReadSetting(kSettingResolution);
     m_nResolution = resolution < 1 ? 1 : resolution;
 
-    const int capacity = FlakeCapacity(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const int capacity = FlakeCapacity(nScreenWidth, nScreenHeight);
     // One reading for the whole array: a registry read per flake would take
     // seconds on a large screen, and the window keeps this value anyway.
     const int starSpeed = ReadSetting(kSettingStarSpeed);

@@ -37,7 +37,11 @@ protected:
 // after its platform window is gone.
 class CSnowWnd : public CWnd {
 public:
+    // The flake array is sized for the primary screen.
     explicit CSnowWnd(BOOL bAutoDelete);
+    // The flake array is sized for a screen of this size instead: the monitor
+    // a full-screen window covers.
+    CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight);
     ~CSnowWnd() override;
 
     // Creates the platform window at rect (the parent's client coordinates,

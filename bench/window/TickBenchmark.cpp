@@ -1,16 +1,22 @@
 // Times what the saver does on a real window under the platform: one tick
 // (advance, step, present) with the in-memory picture and with drawing
 // straight on the device context, the first paint, the construction of a
-// full-screen window, and a registry read. Prints the figures; checks nothing.
+// full-screen window, and a registry read. With --monitors, on a display of
+// several monitors: the construction and first paint of one window per
+// monitor beside those of the primary's alone. Prints the figures; checks
+// nothing.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "config/SettingsTable.h"
 #include "snow/BitmapSurface.h"
+#include "snow/FlakeBudget.h"
+#include "window/FullScreenGroup.h"
 #include "window/FullScreenSnowWnd.h"
 #include "window/SnowWnd.h"
 #include "winlib/WinApp.h"
@@ -91,11 +97,76 @@ TickFigures TimeTicks(int width, int height, int starNumber, int directTicks) {
     return figures;
 }
 
+// The median and the spread (lowest to highest) of a set of timings.
+struct Spread {
+    double median, low, high;
+};
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// What the window over a monitor of this size holds, whatever "Star Number"
+// says: the flake array, the two scene buffers and the picture.
+double MegabytesFor(int width, int height) {
+    const double pixels = double(width) * height;
+    return (FlakeCapacity(width, height) * double(sizeof(CFlake)) + pixels * (4 + 4) + pixels * 4) / (1024 * 1024);
+}
+
+// Full screen on the primary monitor alone and on every monitor, in
+// alternating rounds: the making of the windows (construction, capture,
+// creation) and their first paints, each timed as a whole.
+int TimeMonitorSets() {
+    const std::vector<RECT> monitors = MonitorRects();
+    std::printf("monitors:");
+    for (const RECT& r : monitors)
+        std::printf(" %ld x %ld at (%ld, %ld)", r.right - r.left, r.bottom - r.top, r.left, r.top);
+    std::printf("\n\n");
+    WriteSetting(kSettingStarNumber, 6);
+    const std::vector<RECT> sets[2] = {{monitors.front()}, monitors};
+    std::vector<double> makeMs[2], paintMs[2];
+    for (int round = 0; round < 11; ++round)
+        for (int set = 0; set < 2; ++set) {
+            Clock::time_point start = Clock::now();
+            CFullScreenSnowWnd* pPrimary = CreateFullScreenWindows(sets[set]);
+            makeMs[set].push_back(MillisecondsSince(start));
+            if (!pPrimary) return 1;
+            std::vector<CFullScreenSnowWnd*> windows = pPrimary->Group()->Windows();
+            start = Clock::now();
+            for (CFullScreenSnowWnd* pWnd : windows) pWnd->UpdateWindow();
+            paintMs[set].push_back(MillisecondsSince(start));
+            for (CFullScreenSnowWnd* pWnd : windows) pWnd->KillTimer(CSnowWnd::kTimerId);
+            // Closing one closes them all.
+            pPrimary->DestroyWindow();
+            Pump();
+        }
+    std::printf("full screen, median and range of 11 alternating rounds:\n");
+    std::printf("  %-26s %28s %28s\n", "", "windows made", "first paints");
+    for (int set = 0; set < 2; ++set) {
+        const Spread make = SpreadOf(makeMs[set]);
+        const Spread paint = SpreadOf(paintMs[set]);
+        std::printf("  %-26s %8.2f ms (%6.2f to %6.2f) %8.2f ms (%6.2f to %6.2f)\n",
+                    set == 0 ? "the primary monitor alone" : "every monitor", make.median, make.low, make.high,
+                    paint.median, paint.low, paint.high);
+    }
+    double megabytes = 0;
+    for (const RECT& r : monitors) megabytes += MegabytesFor(r.right - r.left, r.bottom - r.top);
+    std::printf(
+        "\nflakes, scene buffers and pictures of every monitor: %.1f MiB; of three 3840 x 2160 monitors %.1f MiB\n",
+        megabytes, 3 * MegabytesFor(3840, 2160));
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     CWinApp app;
     app.SetRegistryKey(L"Olvenmark");
+    if (argc > 1 && std::strcmp(argv[1], "--monitors") == 0) {
+        const int status = TimeMonitorSets();
+        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\Olvenmark\\" + app.AppName()).c_str());
+        return status;
+    }
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     std::printf("screen %d x %d\n\n", screenWidth, screenHeight);

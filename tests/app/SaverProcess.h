@@ -67,5 +67,8 @@ std::wstring TextOf(HWND hWnd);
 // ASCII text for a failure message.
 inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// A real press and release of the key, as the user's keyboard gives it.
+void PressAndReleaseKey(WORD vk);
+
 // Waits up to `milliseconds`, serving this thread's messages, until `done` holds.
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "SaverProcess.h"
@@ -358,6 +359,71 @@ TEST_F(SaverTest, PreviewFillsTheGivenWindowAndEndsWithIt) {
     }
 }
 
+// The saver's visible child of hParent, or null.
+HWND PreviewChildOf(HWND hParent, const CSaverProcess& saver) {
+    for (HWND hChild = GetWindow(hParent, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        DWORD dwProcessId = 0;
+        GetWindowThreadProcessId(hChild, &dwProcessId);
+        if (dwProcessId == saver.Id() && IsWindowVisible(hChild)) return hChild;
+    }
+    return nullptr;
+}
+
+std::wstring PreviewArguments(HWND hParent) { return L"/p " + std::to_wstring(reinterpret_cast<UINT_PTR>(hParent)); }
+
+// A preview that loses its parent ends this soon, whenever that happens.
+constexpr DWORD kOrphanWait = 1000;
+
+// The parent destroyed at moments spread from the saver's start to well after
+// its preview has shown: before the saver looks at the handle, while the
+// window is being made, and after. The spread is measured on this machine.
+TEST_F(SaverTest, PreviewEndsWhenItsParentGoesAtAnyMomentOfItsStart) {
+    DWORD shownAfter = 0;
+    {
+        CPictureWnd parent(MakeRect(100, 100, 400, 300), Pattern);
+        CSaverProcess saver;
+        const DWORD start = GetTickCount();
+        ASSERT_TRUE(saver.Start(SaverPath(), PreviewArguments(parent.m_hWnd)));
+        ASSERT_TRUE(PumpUntil([&] { return PreviewChildOf(parent.m_hWnd, saver) != nullptr; }, kWindowWait))
+            << "no preview within " << kWindowWait << " ms";
+        shownAfter = GetTickCount() - start;
+    }
+    constexpr int kMoments = 60;
+    const DWORD spread = shownAfter * 3 / 2 + 20;
+    std::string orphans;
+    int nOrphans = 0;
+    for (int i = 0; i < kMoments; ++i) {
+        const DWORD moment = spread * i / (kMoments - 1);
+        auto pParent = std::make_unique<CPictureWnd>(MakeRect(100, 100, 400, 300), Pattern);
+        CSaverProcess saver;
+        ASSERT_TRUE(saver.Start(SaverPath(), PreviewArguments(pParent->m_hWnd)));
+        // Served meanwhile: the preview's creation sends the parent a message.
+        PumpUntil([] { return false; }, moment);
+        pParent.reset();
+        if (!saver.WaitForExit(kOrphanWait)) {
+            ++nOrphans;
+            orphans += " " + std::to_string(moment);
+        }
+    }
+    EXPECT_EQ(0, nOrphans) << nOrphans << " of " << kMoments << " previews still ran " << kOrphanWait
+                           << " ms after their parent went, destroyed that many ms after the start:" << orphans
+                           << " (shown after " << shownAfter << " ms)";
+}
+
+// The parent is the settings dialog of another saver process, which is killed.
+TEST_F(SaverTest, PreviewEndsWhenItsParentsProcessIsKilled) {
+    CSaverProcess host;
+    const HWND hDlg = StartAndFind(host, L"/c", IsDialog);
+    ASSERT_NE(nullptr, hDlg);
+    CSaverProcess saver;
+    ASSERT_TRUE(saver.Start(SaverPath(), PreviewArguments(hDlg)));
+    ASSERT_TRUE(PumpUntil([&] { return PreviewChildOf(hDlg, saver) != nullptr || !saver.IsRunning(); }, kWindowWait));
+    ASSERT_TRUE(saver.IsRunning()) << "ended before its parent went";
+    host.Terminate();
+    EXPECT_TRUE(saver.WaitForExit(kOrphanWait))
+        << "still running " << kOrphanWait << " ms after its parent's process was killed";
+}
+
 // ---- Arguments that ask for nothing
 
 // A handle that names no window now: one of a window that is gone.
@@ -367,11 +433,27 @@ UINT_PTR GoneWindowHandle() {
     return IsWindow(hWnd) ? 0 : reinterpret_cast<UINT_PTR>(hWnd);
 }
 
+// Handles that name a window, but none that a preview could live in: the
+// desktop window, which is never destroyed, and a message-only window, which
+// shows nothing.
 TEST_F(SaverTest, ArgumentsThatAskForNoWindowEndAtOnceWithoutOne) {
     const UINT_PTR gone = GoneWindowHandle();
     ASSERT_NE(0u, gone);
-    const std::wstring kArguments[] = {
-        L"//s", L"/x", L"-", L"/", L"\"\"", L"/p", L"/p 0", L"/p " + std::to_wstring(gone), L"/p:1234"};
+    const HWND hMessageOnly =
+        CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hMessageOnly);
+    const std::unique_ptr<std::remove_pointer_t<HWND>, BOOL(WINAPI*)(HWND)> messageOnly(hMessageOnly, DestroyWindow);
+    const std::wstring kArguments[] = {L"//s",
+                                       L"/x",
+                                       L"-",
+                                       L"/",
+                                       L"\"\"",
+                                       L"/p",
+                                       L"/p 0",
+                                       L"/p " + std::to_wstring(gone),
+                                       L"/p:1234",
+                                       PreviewArguments(GetDesktopWindow()),
+                                       PreviewArguments(hMessageOnly)};
     for (const std::wstring& strArguments : kArguments) {
         SCOPED_TRACE(testing::Message() << "arguments " << Narrow(strArguments));
         CSaverProcess saver;
@@ -439,14 +521,7 @@ void PostSystemKey(HWND hWnd) { PostMessageW(hWnd, WM_SYSKEYDOWN, VK_MENU, 0x203
 void PostButton(HWND hWnd) { PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kFirstMouse.x, kFirstMouse.y)); }
 void PostMoveAway(HWND hWnd) { PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(kFirstMouse.x + 10, kFirstMouse.y)); }
 void PostDeactivation(HWND hWnd) { PostMessageW(hWnd, WM_ACTIVATEAPP, FALSE, 0); }
-void PressRealKey(HWND) {
-    INPUT keys[2] = {};
-    keys[0].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = 'A';
-    keys[1] = keys[0];
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
+void PressRealKey(HWND) { PressAndReleaseKey('A'); }
 void MoveRealMouse(HWND) { SetCursorPos(kFirstMouse.x + 50, kFirstMouse.y + 50); }
 
 // Real input on a bare display first takes the activation away, which ends the

@@ -70,4 +70,31 @@ TEST(FlakeBudgetTest, DegenerateSizesGiveNothingOrStayInRange) {
     EXPECT_EQ(huge, ActiveFlakeCount(INT_MAX, INT_MAX, INT_MAX, huge));
 }
 
+// Negative sizes with a negative "Star Number" multiply to a large positive
+// count; at the very ends the product is 2^63, one past what 64 bits hold.
+TEST(FlakeBudgetTest, ExtremeArgumentsGiveTheClampedCount) {
+    struct ExtremeCase {
+        int width, height, starNumber, capacity, expected;
+    };
+    const ExtremeCase kCases[] = {
+        {INT_MIN, INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN, 45705, 45705},
+        {INT_MIN, INT_MIN, INT_MIN, -15, 0},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
+        {INT_MAX, INT_MAX, INT_MIN, INT_MAX, 0},
+        {INT_MIN, INT_MIN + 2, INT_MIN, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0},
+        {INT_MIN, INT_MIN, 0, INT_MAX, 0},
+        {INT_MIN, INT_MIN, -1, INT_MAX, 0},
+        // Small negative sizes stay on the rule: h = -1000, c = -33,
+        // 15 * (-33 + (2 * -50 * -1000 + 33) / 100) = 15 * (-33 + 1000).
+        {-1000, -1000, -50, INT_MAX, 15 * 967},
+    };
+    for (const ExtremeCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.starNumber << ", capacity "
+                                        << c.capacity);
+        EXPECT_EQ(c.expected, ActiveFlakeCount(c.width, c.height, c.starNumber, c.capacity));
+    }
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "SnowTestSupport.h"
@@ -278,6 +280,26 @@ TEST(FlakeLand, BottomRules) {
             EXPECT_TRUE(surface.m_writes.empty());
         }
         EXPECT_EQ(flake.m_bRespawn, c.outcome == LandingOutcome::Falling ? 0 : 1);
+    }
+}
+
+// A code outside 0..3 has no footprint: below the scene it settles as any
+// flake does there, drawing and stamping nothing, whatever the code.
+TEST(FlakeLand, OtherShapeCodesSettleBelowTheSceneUnseen) {
+    constexpr int kHeight = 600;
+    const int kCodes[] = {INT_MIN, INT_MIN + 1, -4, -1, 4, INT_MAX};
+    for (const int code : kCodes) {
+        SCOPED_TRACE(testing::Message() << "shape code " << code);
+        TextScene t(200, kHeight, kPictureColor);
+        CFlake flake = MakeFlake(code, 50, kHeight + 4);
+        flake.m_drawnX = 50;
+        flake.m_drawnY = kHeight + 2;
+        CRecordingSurface surface(t.surface);
+
+        EXPECT_STREQ(RuleName(flake.FirstLandingRule(t.surface, t.scene)), RuleName(LandingRule::SettleOnBottomRow));
+        EXPECT_STREQ(OutcomeName(flake.Land<CPixelSurface>(surface, t.scene)), OutcomeName(LandingOutcome::Settled));
+        EXPECT_TRUE(surface.m_writes.empty());
+        EXPECT_EQ(flake.m_bRespawn, 1);
     }
 }
 

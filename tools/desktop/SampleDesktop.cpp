@@ -1,13 +1,13 @@
-// sample_desktop: shows a desktop of our own over the whole primary screen and
-// starts a program over it. Under Wine the screen shows only Wine's windows, so
+// sample_desktop: shows a desktop of our own on every monitor and starts a
+// program over it. Under Wine the screen shows only Wine's windows, so
 // a saver started on a bare display would see nothing but black.
 //
 //   sample_desktop.exe [--seconds N] [--screenshot PATH] [--end] -- PROGRAM [ARGS...]
 //
 //   --seconds N        when the screenshot is taken and --end begins, in
 //                      seconds after PROGRAM started (default 8)
-//   --screenshot PATH  then writes the whole screen as a 24-bit BMP file at
-//                      PATH (a Windows path) and prints PATH
+//   --screenshot PATH  then writes the whole virtual screen (every monitor) as
+//                      a 24-bit BMP file at PATH (a Windows path) and prints PATH
 //   --end              then ends PROGRAM: a key press (Escape) to its windows,
 //                      WM_CLOSE after 3 s, TerminateProcess after 3 s more;
 //                      without it the desktop stays until PROGRAM ends by itself
@@ -141,7 +141,7 @@ std::wstring CommandLine(const std::vector<std::wstring>& program) {
     return line;
 }
 
-// The desktop's window: a borderless popup over the primary screen that shows
+// The desktop's window: a borderless popup over the virtual screen that shows
 // the picture, painted once into a memory bitmap. Owns the bitmap and its
 // context; releases them when destroyed.
 class CDesktopWindow {
@@ -159,15 +159,20 @@ public:
     }
 
     bool Create() {
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        const int height = GetSystemMetrics(SM_CYSCREEN);
+        // The whole virtual screen, with a desktop picture of its own on each
+        // monitor; on one monitor that is the primary screen.
+        const RECT screen = VirtualScreen();
+        const int width = screen.right - screen.left;
+        const int height = screen.bottom - screen.top;
         const HDC hScreen = GetDC(nullptr);
         m_hMemDC = CreateCompatibleDC(hScreen);
         m_hBitmap = CreateCompatibleBitmap(hScreen, width, height);
         ReleaseDC(nullptr, hScreen);
         if (!m_hMemDC || !m_hBitmap) return false;
         m_hOldBitmap = SelectObject(m_hMemDC, m_hBitmap);
-        PaintDesktopPicture(m_hMemDC, width, height);
+        // Black where no monitor is, as the screen shows it.
+        PatBlt(m_hMemDC, 0, 0, width, height, BLACKNESS);
+        EnumDisplayMonitors(nullptr, nullptr, PaintMonitor, reinterpret_cast<LPARAM>(this));
 
         WNDCLASSW wc = {};
         wc.lpfnWndProc = WndProc;
@@ -176,8 +181,8 @@ public:
         wc.lpszClassName = L"SampleDesktop";
         if (!RegisterClassW(&wc)) return false;
         // Not topmost: the program started over it must be able to cover it.
-        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"Sample desktop", WS_POPUP, 0, 0, width, height, nullptr,
-                                 nullptr, wc.hInstance, this);
+        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"Sample desktop", WS_POPUP, screen.left, screen.top, width,
+                                 height, nullptr, nullptr, wc.hInstance, this);
         if (!m_hWnd) return false;
         ShowWindow(m_hWnd, SW_SHOW);
         UpdateWindow(m_hWnd);
@@ -185,6 +190,19 @@ public:
     }
 
 private:
+    // Paints one monitor's desktop at its place in the bitmap, which starts
+    // at the virtual screen's top left.
+    static BOOL CALLBACK PaintMonitor(HMONITOR, HDC, LPRECT pMonitor, LPARAM lParam) {
+        const auto* pThis = reinterpret_cast<const CDesktopWindow*>(lParam);
+        const RECT screen = VirtualScreen();
+        const int saved = SaveDC(pThis->m_hMemDC);
+        SetViewportOrgEx(pThis->m_hMemDC, pMonitor->left - screen.left, pMonitor->top - screen.top, nullptr);
+        IntersectClipRect(pThis->m_hMemDC, 0, 0, pMonitor->right - pMonitor->left, pMonitor->bottom - pMonitor->top);
+        PaintDesktopPicture(pThis->m_hMemDC, pMonitor->right - pMonitor->left, pMonitor->bottom - pMonitor->top);
+        RestoreDC(pThis->m_hMemDC, saved);
+        return TRUE;
+    }
+
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {
             const auto* pCreate = reinterpret_cast<const CREATESTRUCTW*>(lParam);

@@ -14,11 +14,37 @@ bool WriteAll(HANDLE hFile, const void* pData, DWORD dwSize) {
     return true;
 }
 
+BOOL CALLBACK CutMonitor(HMONITOR, HDC, LPRECT pMonitor, LPARAM lParam) {
+    const HRGN hOutside = reinterpret_cast<HRGN>(lParam);
+    const HRGN hMonitor = CreateRectRgnIndirect(pMonitor);
+    CombineRgn(hOutside, hOutside, hMonitor, RGN_DIFF);
+    DeleteObject(hMonitor);
+    return TRUE;
+}
+
+// What the screen gives where no monitor is (below a shorter monitor, say)
+// is not a picture: it becomes black. hDC holds the virtual screen from its
+// top left.
+void BlackenOutsideMonitors(HDC hDC, const RECT& screen) {
+    const HRGN hOutside = CreateRectRgnIndirect(&screen);
+    EnumDisplayMonitors(nullptr, nullptr, CutMonitor, reinterpret_cast<LPARAM>(hOutside));
+    OffsetRgn(hOutside, -screen.left, -screen.top);
+    FillRgn(hDC, hOutside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DeleteObject(hOutside);
+}
+
 }  // namespace
 
+RECT VirtualScreen() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 bool SaveScreenshot(const wchar_t* pszPath) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const RECT screen = VirtualScreen();
+    const int width = screen.right - screen.left;
+    const int height = screen.bottom - screen.top;
     if (width <= 0 || height <= 0) return false;
 
     // Bottom-up rows, as a BMP file stores them, so the bits are written as they are.
@@ -41,7 +67,8 @@ bool SaveScreenshot(const wchar_t* pszPath) {
     bool copied = false;
     if (hBitmap && hMemDC) {
         const HGDIOBJ hOld = SelectObject(hMemDC, hBitmap);
-        copied = BitBlt(hMemDC, 0, 0, width, height, hScreen, 0, 0, SRCCOPY) != FALSE;
+        copied = BitBlt(hMemDC, 0, 0, width, height, hScreen, screen.left, screen.top, SRCCOPY) != FALSE;
+        BlackenOutsideMonitors(hMemDC, screen);
         GdiFlush();
         SelectObject(hMemDC, hOld);
     }

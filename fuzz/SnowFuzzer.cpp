@@ -1,0 +1,363 @@
+// A libFuzzer target over the simulation. Each input describes one scene (its
+// size, picture and flakes), a schedule of timer ticks and every random draw;
+// the scene runs the paint's stepping pass and then one frame per tick, twice
+// side by side: on an in-memory surface through the virtual pixel calls, and
+// on a bitmap through its inline ones. After every pass it checks what must
+// always hold, and aborts with a message where it does not.
+//
+// Input, read from the front (missing bytes read as 0):
+//   size byte, [u16]       width: a byte below 0xF0 gives 0..47, else a u16 gives 0..2048
+//   size byte, [u16]       height, the same way, then lowered to keep the area at most 2^20
+//   u8 pattern, u32 a, u32 b, u8 period     the picture (colours keep their low 24 bits)
+//   u8 stride               extra pixels at the end of each bitmap row, 0..3
+//   u8, [u16]               length of the flake array: a byte below 0xF0 gives 0..239, else a u16 gives 0..4096
+//   i32 "Star Speed", i32 "Star Number"
+//   u8 n, then n % 8 x (u16 index, i32 code)   shape codes set on flakes after construction;
+//                           with bit 7 of n set, the first code goes on every flake
+//   4 x i32                 width, height, "Star Number" and capacity for one more flake count
+//                           (and the first two as a screen for a capacity)
+//   u32 first tick, u8 tick step per reading
+//   u8 frames, then frames x (u8 kind [, u16 | u32])   the tick schedule (frames % 17,
+//                           fewer for scenes of more than 2^14 pixels)
+//   the rest               random draws, two bytes each (value % 32768), then a generator
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "snow/BitmapSurface.h"
+#include "snow/Flake.h"
+#include "snow/FlakeBudget.h"
+#include "snow/FlakeShape.h"
+#include "snow/PixelSurface.h"
+#include "snow/RandomSource.h"
+#include "snow/SceneBuffers.h"
+#include "snow/SnowPass.h"
+#include "snow/TickSource.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0, long long c = 0) {
+    std::fprintf(stderr, "snow fuzzer: %s (%lld, %lld, %lld)\n", what, a, b, c);
+    std::abort();
+}
+
+// Little-endian fields from the front of the input; 0 once it is used up.
+class CInputReader {
+public:
+    CInputReader(const std::uint8_t* data, std::size_t size) : m_pData(data), m_nSize(size) {}
+
+    std::uint8_t U8() { return m_nPos < m_nSize ? m_pData[m_nPos++] : 0; }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(U8() | U8() << 8); }
+    std::uint32_t U32() { return U16() | static_cast<std::uint32_t>(U16()) << 16; }
+    std::int32_t I32() {
+        const std::uint32_t u = U32();
+        std::int32_t i;
+        std::memcpy(&i, &u, sizeof i);
+        return i;
+    }
+    const std::uint8_t* Rest() const { return m_pData + m_nPos; }
+    std::size_t RestSize() const { return m_nSize - m_nPos; }
+    std::size_t Position() const { return m_nPos; }
+
+private:
+    const std::uint8_t* m_pData;
+    std::size_t m_nSize;
+    std::size_t m_nPos = 0;
+};
+
+// Draws from the input's tail, then from a generator seeded by the input.
+class CInputRandom final : public CRandomSource {
+public:
+    CInputRandom(const std::uint8_t* data, std::size_t size, std::uint32_t seed)
+        : m_pData(data), m_nSize(size), m_fallback(seed) {}
+    int Next() override {
+        if (m_nPos + 2 > m_nSize) return m_fallback.Next();
+        const int value = (m_pData[m_nPos] | m_pData[m_nPos + 1] << 8) % (kRandomMax + 1);
+        m_nPos += 2;
+        return value;
+    }
+
+private:
+    const std::uint8_t* m_pData;
+    std::size_t m_nSize;
+    std::size_t m_nPos = 0;
+    CPortableRandom m_fallback;
+};
+
+// The schedule's current time; each reading may move it on, as a real clock
+// moves during a long pass.
+class CScheduledTicks final : public CTickSource {
+public:
+    CScheduledTicks(std::uint32_t now, std::uint32_t step) : m_dwNow(now), m_dwStep(step) {}
+    std::uint32_t GetTickCount() override {
+        const std::uint32_t now = m_dwNow;
+        m_dwNow += m_dwStep;
+        return now;
+    }
+    void Jump(std::uint32_t ms) { m_dwNow += ms; }
+
+private:
+    std::uint32_t m_dwNow;
+    std::uint32_t m_dwStep;
+};
+
+struct Scene {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bitmap row length in pixels, at least width
+    std::uint8_t pattern = 0;
+    PixelColor a = 0;
+    PixelColor b = 0;
+    int period = 1;
+};
+
+// Mostly small, so that most inputs run fast: a byte below 0xF0 is the value
+// itself modulo small + 1, else a u16 modulo large + 1 follows.
+int ReadBiased(CInputReader& in, int small, int large) {
+    const std::uint8_t b = in.U8();
+    return b < 0xF0 ? b % (small + 1) : in.U16() % (large + 1);
+}
+
+std::uint32_t Mix(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+}
+
+// The picture a first paint finds: plain colours, white areas for snow to
+// rest on, and colours one step from white, which are not snow.
+PixelColor PictureAt(const Scene& s, int x, int y) {
+    constexpr PixelColor kNearWhites[] = {0x00FEFFFF, 0x00FFFEFF, 0x00FFFFFE, kSnowWhite};
+    switch (s.pattern % 6) {
+    case 0: return s.a;
+    case 1: return kNearWhites[s.a % 4];
+    case 2: return (y / s.period) % 2 ? kSnowWhite : s.a;
+    case 3: return (x / s.period + y / s.period) % 2 ? kSnowWhite : s.b;
+    case 4: {
+        // A white block on a plain picture, near the top left corner.
+        const int left = static_cast<int>(s.b % 64), top = static_cast<int>((s.b >> 8) % 64);
+        const bool inside = x >= left && x < left + s.period * 4 && y >= top && y < top + s.period * 2;
+        return inside ? kSnowWhite : s.a;
+    }
+    default: {
+        const PixelColor kChoices[] = {kSnowWhite, kNearWhites[s.b % 3], s.a, s.b};
+        return kChoices[Mix(static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) ^ s.a) % 4];
+    }
+    }
+}
+
+// One run of the scene on one kind of surface, with its own copy of the draws.
+struct Run {
+    CInputRandom random;
+    CScheduledTicks ticks;
+    std::vector<CFlake> flakes;
+    CSceneBuffers scene;
+
+    Run(const CInputReader& tail, std::uint32_t seed, std::uint32_t firstTick, std::uint32_t tickStep)
+        : random(tail.Rest(), tail.RestSize(), seed), ticks(firstTick, tickStep) {}
+};
+
+bool SameDouble(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+bool SameFlake(const CFlake& f, const CFlake& g) {
+    return SameDouble(f.m_x, g.m_x) && SameDouble(f.m_y, g.m_y) && SameDouble(f.m_prevX, g.m_prevX) &&
+           SameDouble(f.m_prevY, g.m_prevY) && f.m_px == g.m_px && f.m_py == g.m_py && f.m_drawnX == g.m_drawnX &&
+           f.m_drawnY == g.m_drawnY && f.m_bRespawn == g.m_bRespawn && f.m_nShape == g.m_nShape &&
+           f.m_dwLastTick == g.m_dwLastTick && SameDouble(f.m_vx, g.m_vx) && SameDouble(f.m_vy, g.m_vy);
+}
+
+// What must hold after every pass, on the in-memory run; the bitmap run must
+// then equal it cell for cell.
+class CChecker {
+public:
+    CChecker(int width, int height, int active)
+        : m_nWidth(width),
+          m_nHeight(height),
+          m_nActive(active),
+          m_covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+          m_lastBackground(m_covered.size()) {}
+
+    void Start(const Run& run, const Scene& s) {
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x) {
+                if (run.scene.Background(x, y) != PictureAt(s, x, y)) Fail("capture differs from the picture", x, y);
+                m_lastBackground[Cell(x, y)] = run.scene.Background(x, y);
+            }
+        m_idle.assign(run.flakes.begin() + m_nActive, run.flakes.end());
+    }
+
+    void AfterPass(const Run& run, const CMemorySurface& surface) {
+        // The footprints that the flakes' records say are marked.
+        std::fill(m_covered.begin(), m_covered.end(), 0);
+        for (int i = 0; i < m_nActive; ++i) {
+            const CFlake& f = run.flakes[i];
+            if (f.m_bRespawn != 0) continue;
+            const FlakeFootprint footprint = CanonicalFootprint(f.m_nShape);
+            for (int k = 0; k < footprint.count; ++k) {
+                const long long x = static_cast<long long>(f.m_drawnX) + footprint.cells[k].dx;
+                const long long y = static_cast<long long>(f.m_drawnY) + footprint.cells[k].dy;
+                if (x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight)
+                    ++m_covered[Cell(static_cast<int>(x), static_cast<int>(y))];
+            }
+        }
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x) {
+                const std::int32_t occupancy = run.scene.Occupancy(x, y);
+                if (occupancy < 0) Fail("negative occupancy", x, y, occupancy);
+                if (occupancy != m_covered[Cell(x, y)])
+                    Fail("occupancy is not the drawn footprints over the cell", x, y, occupancy);
+                const PixelColor background = run.scene.Background(x, y);
+                PixelColor& last = m_lastBackground[Cell(x, y)];
+                if (background != last && background != kSnowWhite)
+                    Fail("background changed to a colour other than white", x, y, background);
+                last = background;
+                const PixelColor shown = surface.GetPixel(x, y);
+                if (shown != background && shown != kSnowWhite)
+                    Fail("pixel shows neither its background nor white", x, y, shown);
+            }
+        for (std::size_t i = 0; i < m_idle.size(); ++i)
+            if (!SameFlake(m_idle[i], run.flakes[m_nActive + i])) Fail("an idle flake changed", m_nActive + i);
+    }
+
+private:
+    std::size_t Cell(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
+    }
+
+    int m_nWidth;
+    int m_nHeight;
+    int m_nActive;
+    std::vector<std::int32_t> m_covered;       // drawn footprints over each cell
+    std::vector<PixelColor> m_lastBackground;  // the background after the last pass
+    std::vector<CFlake> m_idle;                // the flakes beyond the active ones, as constructed
+};
+
+void ExpectSameRuns(const Run& memory, const CMemorySurface& memorySurface, const Run& bitmap,
+                    const CBitmapSurface& bitmapSurface, const std::vector<std::uint32_t>& bits, const Scene& s) {
+    for (std::size_t i = 0; i < memory.flakes.size(); ++i)
+        if (!SameFlake(memory.flakes[i], bitmap.flakes[i]))
+            Fail("the surfaces' flakes differ", static_cast<long long>(i));
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (memorySurface.GetPixel(x, y) != bitmapSurface.GetPixel(x, y)) Fail("the surfaces' pixels differ", x, y);
+            if (memory.scene.Background(x, y) != bitmap.scene.Background(x, y)) Fail("the backgrounds differ", x, y);
+            if (memory.scene.Occupancy(x, y) != bitmap.scene.Occupancy(x, y)) Fail("the occupancies differ", x, y);
+        }
+        // The padding at the end of a bitmap row is never written.
+        for (int x = s.width; x < s.stride; ++x)
+            if (bits[static_cast<std::size_t>(y) * s.stride + x] != 0xA5A5A5A5u) Fail("a row's padding changed", x, y);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CInputReader in(data, size);
+    Scene s;
+    s.width = ReadBiased(in, 47, 2048);
+    s.height = ReadBiased(in, 47, 2048);
+    // Sides up to 2048, but at most 2^20 pixels: a scene costs its area at every check.
+    if (s.width > 0 && static_cast<long long>(s.width) * s.height > (1 << 20)) s.height = (1 << 20) / s.width;
+    s.pattern = in.U8();
+    s.a = in.U32() & 0x00FFFFFFu;
+    s.b = in.U32() & 0x00FFFFFFu;
+    s.period = in.U8() % 16 + 1;
+    s.stride = s.width + in.U8() % 4;
+    const int capacity = ReadBiased(in, 239, 4096);
+    const int starSpeed = in.I32();
+    const int starNumber = in.I32();
+
+    struct ShapeCode {
+        int index;
+        std::int32_t code;
+    };
+    const std::uint8_t codeCount = in.U8();
+    const bool everyFlake = (codeCount & 0x80) != 0;  // the first code on every flake
+    std::vector<ShapeCode> codes(codeCount % 8);
+    for (ShapeCode& c : codes) {
+        c.index = in.U16();
+        c.code = in.I32();
+    }
+
+    // The count for any arguments stays within the array, and the capacity
+    // for any screen is a multiple of 15 that an int holds.
+    const int bw = in.I32(), bh = in.I32(), bn = in.I32(), bc = in.I32();
+    const int anyCount = ActiveFlakeCount(bw, bh, bn, bc);
+    if (anyCount < 0 || anyCount > (bc < 0 ? 0 : bc)) Fail("flake count outside 0..capacity", anyCount, bc);
+    const int anyCapacity = FlakeCapacity(bw, bh);
+    if (anyCapacity < 0 || anyCapacity % 15 != 0) Fail("capacity not a multiple of 15", anyCapacity, bw, bh);
+
+    const std::uint32_t firstTick = in.U32();
+    const std::uint32_t tickStep = in.U8() % 4;
+    // Every pass checks every cell: large scenes get fewer frames, so that one
+    // input stays within a few million cell checks.
+    const long long area = static_cast<long long>(s.width) * s.height;
+    const long long frameLimit = area > 0 ? std::max(1LL, (1LL << 18) / area) : 16;
+    std::vector<std::uint32_t> jumps(static_cast<std::size_t>(std::min<long long>(in.U8() % 17, frameLimit)));
+    for (std::uint32_t& jump : jumps) {
+        const std::uint8_t kind = in.U8();
+        if (kind < 64)
+            jump = 0;
+        else if (kind < 192)
+            jump = kind - 64u;
+        else if (kind < 254)
+            jump = in.U16();
+        else
+            jump = in.U32();  // a long pause, or most of the way round the counter
+    }
+
+    const std::uint32_t seed = static_cast<std::uint32_t>(in.Position()) ^ firstTick;
+    Run memory(in, seed, firstTick, tickStep);
+    Run bitmap(in, seed, firstTick, tickStep);
+
+    CMemorySurface memorySurface(s.width, s.height);
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(s.stride) * s.height, 0xA5A5A5A5u);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            memorySurface.SetPixelV(x, y, PictureAt(s, x, y));
+            bits[static_cast<std::size_t>(y) * s.stride + x] = CBitmapSurface::ToBitmapPixel(PictureAt(s, x, y));
+        }
+    CBitmapSurface bitmapSurface(bits.data(), s.width, s.height, s.stride);
+
+    for (Run* run : {&memory, &bitmap}) {
+        run->flakes.reserve(static_cast<std::size_t>(capacity));
+        for (int i = 0; i < capacity; ++i) run->flakes.emplace_back(run->random, starSpeed);
+        for (const ShapeCode& c : codes)
+            if (capacity > 0) run->flakes[c.index % capacity].m_nShape = c.code;
+        if (everyFlake && !codes.empty())
+            for (CFlake& flake : run->flakes) flake.m_nShape = codes[0].code;
+        if (!run->scene.Create(s.width, s.height)) Fail("no scene buffers", s.width, s.height);
+    }
+    CaptureBackground(memory.scene, static_cast<const CPixelSurface&>(memorySurface));
+    CaptureBackground(bitmap.scene, bitmapSurface);
+
+    const int active = ActiveFlakeCount(s.width, s.height, starNumber, capacity);
+    if (active < 0 || active > capacity) Fail("active flakes outside the array", active, capacity);
+    CChecker checker(s.width, s.height, active);
+    checker.Start(memory, s);
+    ExpectSameRuns(memory, memorySurface, bitmap, bitmapSurface, bits, s);
+
+    // The first paint's pass, then one frame per tick of the schedule.
+    for (std::size_t pass = 0; pass <= jumps.size(); ++pass) {
+        if (pass > 0) {
+            memory.ticks.Jump(jumps[pass - 1]);
+            bitmap.ticks.Jump(jumps[pass - 1]);
+            AdvanceFlakes(memory.flakes.data(), active, memory.ticks, memory.random);
+            AdvanceFlakes(bitmap.flakes.data(), active, bitmap.ticks, bitmap.random);
+        }
+        StepFlakes(memory.flakes.data(), active, static_cast<CPixelSurface&>(memorySurface), memory.scene,
+                   memory.random);
+        StepFlakes(bitmap.flakes.data(), active, bitmapSurface, bitmap.scene, bitmap.random);
+        checker.AfterPass(memory, memorySurface);
+        ExpectSameRuns(memory, memorySurface, bitmap, bitmapSurface, bits, s);
+    }
+    return 0;
+}
