@@ -24,7 +24,7 @@ public:
     // What one more rectangle costs to show, counted in pixels copied: the
     // platform's blit has a fixed cost of about that many pixels' worth, so a
     // gap narrower than that is cheaper to copy than to skip.
-    static constexpr int kRectCostPixels = 4096;
+    static constexpr int kRectCostPixels = 6144;
 
     // Cells for a width x height picture, none of them changed; none at all
     // for a size that is not positive.

@@ -3,15 +3,15 @@
 bool CSceneBitmap::Create(int nWidth, int nHeight) {
     Release();
     if (nWidth <= 0 || nHeight <= 0) return false;
-    m_info = {};
-    m_info.bmiHeader.biSize = sizeof m_info.bmiHeader;
-    m_info.bmiHeader.biWidth = nWidth;
-    m_info.bmiHeader.biHeight = -nHeight;  // top-down rows
-    m_info.bmiHeader.biPlanes = 1;
-    m_info.bmiHeader.biBitCount = 32;
-    m_info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    m_hBitmap = CreateDIBSection(nullptr, &m_info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
     m_hMemDC = CreateCompatibleDC(nullptr);
     if (!m_hBitmap || !m_hMemDC || !pBits) {
         Release();
@@ -47,25 +47,17 @@ void CSceneBitmap::CaptureScreen(int x, int y) {
 
 void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {
     if (!IsValid()) return;
-    Blit(hTarget, {rect.left, rect.top, rect.right, rect.bottom});
+    BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hMemDC, rect.left, rect.top,
+           SRCCOPY);
 }
 
 void CSceneBitmap::PresentChanges(HDC hTarget) {
     m_nLastPixels = 0;
     m_changes.Gather(m_rects);
     for (const PixelRect& r : m_rects) {
-        Blit(hTarget, r);
+        BitBlt(hTarget, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hMemDC, r.left, r.top, SRCCOPY);
         m_nLastPixels += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
     }
-}
-
-// Straight from the bits rather than through the memory context: under Wine
-// that costs about half as much per call and a third less per pixel. The
-// source row is counted from the bottom of the picture, top-down rows or not.
-void CSceneBitmap::Blit(HDC hTarget, const PixelRect& r) const {
-    SetDIBitsToDevice(hTarget, r.left, r.top, static_cast<DWORD>(r.right - r.left),
-                      static_cast<DWORD>(r.bottom - r.top), r.left, m_nHeight - r.bottom, 0,
-                      static_cast<UINT>(m_nHeight), m_pBits, &m_info, DIB_RGB_COLORS);
 }
 
 void CSceneBitmap::Release() {

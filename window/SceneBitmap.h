@@ -48,10 +48,7 @@ public:
 
 private:
     void Release();
-    // Shows the bitmap's rectangle r at the same place of the target.
-    void Blit(HDC hTarget, const PixelRect& r) const;
 
-    BITMAPINFO m_info = {};  // the bitmap's format, for blits from its bits
     HDC m_hMemDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
     HGDIOBJ m_hOldBitmap = nullptr;    // what the memory context held before
