@@ -33,6 +33,7 @@ display() {  # GEOMETRY
     start_xvfb "$1x24"
 }
 stop_display() {
+    stop_xvfb
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
 }
