@@ -41,8 +41,9 @@ public:
     }
     // Whether every pixel no more than `reach` from (x, y) lies in the clip.
     bool ClipHoldsSquare(int x, int y, int reach) const {
-        return x - reach >= m_nClipLeft && x + reach < m_nClipRight && y - reach >= m_nClipTop &&
-               y + reach < m_nClipBottom;
+        const long long cx = x, cy = y;
+        return cx - reach >= m_nClipLeft && cx + reach < m_nClipRight && cy - reach >= m_nClipTop &&
+               cy + reach < m_nClipBottom;
     }
     // SetPixelV of a pixel known to lie in the clip, for a square that
     // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.

@@ -42,13 +42,13 @@ public:
     }
 
     // The square of pixels no more than `reach` from (x, y) in either direction.
-    // x and y stay within +-2^30, so the edges cannot overflow.
     SquareReach ReachOfSquare(int x, int y, int reach) const {
-        if (m_nWidth == 0 || m_nHeight == 0 || x + reach < 0 || y + reach < 0 || x - reach >= m_nWidth ||
-            y - reach >= m_nHeight)
+        // In 64 bits: a settle row far below the scene may lie near the int limits.
+        const long long left = static_cast<long long>(x) - reach, right = static_cast<long long>(x) + reach;
+        const long long top = static_cast<long long>(y) - reach, bottom = static_cast<long long>(y) + reach;
+        if (m_nWidth == 0 || m_nHeight == 0 || right < 0 || bottom < 0 || left >= m_nWidth || top >= m_nHeight)
             return SquareReach::None;
-        if (x - reach >= 0 && y - reach >= 0 && x + reach < m_nWidth && y + reach < m_nHeight)
-            return SquareReach::Whole;
+        if (left >= 0 && top >= 0 && right < m_nWidth && bottom < m_nHeight) return SquareReach::Whole;
         return SquareReach::Part;
     }
 

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "SnowTestSupport.h"
@@ -172,6 +174,11 @@ TEST(SceneBuffers, ReachOfSquareAtEveryEdge) {
         {-10, -10, SquareReach::None},
         {1073741824, 1073741824, SquareReach::None},
         {-1073741824, 3, SquareReach::None},
+        // A settle row of a strange shape code lies near the limits of an int.
+        {INT_MAX, 3, SquareReach::None},
+        {INT_MIN, 3, SquareReach::None},
+        {4, INT_MAX, SquareReach::None},
+        {4, INT_MIN, SquareReach::None},
     };
     for (const Case& c : kCases) EXPECT_EQ(scene.ReachOfSquare(c.x, c.y, 2), c.reach) << c.x << ", " << c.y;
     CSceneBuffers empty;
