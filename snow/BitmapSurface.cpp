@@ -36,6 +36,7 @@ void CBitmapSurface::FillRect(int left, int top, int right, int bottom, PixelCol
     const std::uint32_t pixel = ToBitmapPixel(c);
     for (int y = std::max(top, m_nClipTop); y < std::min(bottom, m_nClipBottom); ++y)
         if (x0 < x1) std::fill(m_pBits + Index(x0, y), m_pBits + Index(x1, y), pixel);
+    if (m_pChanges) m_pChanges->MarkRect(x0, std::max(top, m_nClipTop), x1, std::min(bottom, m_nClipBottom));
 }
 
 void CBitmapSurface::Prefetch(int left, int top, int right, int bottom) const {

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
+#include "ChangedCells.h"
 #include "PixelSurface.h"
 #include "SceneBuffers.h"
 
@@ -12,7 +14,8 @@
 // platform's 32-bit bitmaps hold them. Reads and writes are limited to a clip
 // rectangle, which is the whole bitmap unless set. Final, and its pixel calls
 // are inline, so code written for this type reaches the bits without a call.
-// Releases nothing when destroyed: the bits stay the caller's.
+// Releases nothing when destroyed: the bits stay the caller's, and so do the
+// cells that record its writes.
 class CBitmapSurface final : public CPixelSurface {
 public:
     // A null `bits`, a size that is not positive or a stride shorter than a
@@ -22,6 +25,9 @@ public:
     // Limits reads and writes to [left, right) x [top, bottom), intersected with the bitmap.
     void SetClip(int left, int top, int right, int bottom);
     void ResetClip();  // the whole bitmap
+    // From now on every pixel written is marked in cells, which must be of the
+    // bitmap's size; null marks nothing.
+    void TrackChanges(CChangedCells* pCells) { m_pChanges = pCells; }
 
     // kInvalidPixel outside the clip; the top byte of a stored pixel is ignored.
     PixelColor GetPixel(int x, int y) const override {
@@ -29,7 +35,21 @@ public:
     }
     // Ignored outside the clip; the pixel's top byte becomes 0, whatever c holds there.
     void SetPixelV(int x, int y, PixelColor c) override {
-        if (InClip(x, y)) m_pBits[Index(x, y)] = ToBitmapPixel(c);
+        if (!InClip(x, y)) return;
+        m_pBits[Index(x, y)] = ToBitmapPixel(c);
+        if (m_pChanges) m_pChanges->Mark(x, y);
+    }
+    // Whether every pixel no more than `reach` from (x, y) lies in the clip.
+    bool ClipHoldsSquare(int x, int y, int reach) const {
+        const long long cx = x, cy = y;
+        return cx - reach >= m_nClipLeft && cx + reach < m_nClipRight && cy - reach >= m_nClipTop &&
+               cy + reach < m_nClipBottom;
+    }
+    // SetPixelV of a pixel known to lie in the clip, for a square that
+    // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.
+    void SetPixelInClip(int x, int y, PixelColor c) { m_pBits[Index(x, y)] = ToBitmapPixel(c); }
+    void MarkSquareWritten(int x, int y, int reach) {
+        if (m_pChanges) m_pChanges->MarkRect(x - reach, y - reach, x + reach + 1, y + reach + 1);
     }
     // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
     void FillRect(int left, int top, int right, int bottom, PixelColor c);
@@ -71,6 +91,7 @@ private:
     int m_nClipTop = 0;
     int m_nClipRight = 0;
     int m_nClipBottom = 0;
+    CChangedCells* m_pChanges = nullptr;  // not owned; null when writes are not tracked
 };
 
 // The two surface types that the snow's operations on a surface are compiled
@@ -87,7 +108,11 @@ template <class TSurface>
 void CaptureBackground(CSceneBuffers& scene, const TSurface& surface) {
     static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     if constexpr (TSurface::kPixelsInMemory) {
-        for (int y = 0; y < scene.Height(); ++y) surface.ReadRow(y, scene.BackgroundRow(y), scene.Width());
+        std::vector<PixelColor> row(static_cast<std::size_t>(scene.Width()));
+        for (int y = 0; y < scene.Height(); ++y) {
+            surface.ReadRow(y, row.data(), scene.Width());
+            scene.SetBackgroundRow(y, row.data());
+        }
     } else {
         for (int x = 0; x < scene.Width(); ++x)
             for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));

@@ -131,11 +131,30 @@ template <class TSurface>
 void CFlake::DrawShape(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, int stamp) {
     static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i)
-        dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    bool drawn = false;
+    if constexpr (TSurface::kPixelsInMemory) {
+        if (dc.ClipHoldsSquare(x, y, kFootprintReach)) {
+            for (int i = 0; i < footprint.count; ++i)
+                dc.SetPixelInClip(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+            dc.MarkSquareWritten(x, y, kFootprintReach);
+            drawn = true;
+        }
+    }
+    if (!drawn)
+        for (int i = 0; i < footprint.count; ++i)
+            dc.SetPixelV(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
     if (stamp != 1) return;
-    for (int i = 0; i < footprint.count; ++i)
-        scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
+    case SquareReach::None: return;
+    case SquareReach::Whole:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.SetBackgroundInScene(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+        return;
+    case SquareReach::Part:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.SetBackground(x + footprint.cells[i].dx, y + footprint.cells[i].dy, kSnowWhite);
+        return;
+    }
 }
 extern template void CFlake::DrawShape(CPixelSurface&, int, int, int, CSceneBuffers&, int);
 extern template void CFlake::DrawShape(CBitmapSurface&, int, int, int, CSceneBuffers&, int);

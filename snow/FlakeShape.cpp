@@ -54,10 +54,30 @@ FlakeFootprint RowOrderFootprint(int shape) {
 
 void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i) scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
+    case SquareReach::None: return;
+    case SquareReach::Whole:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.IncOccupancyInScene(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+        return;
+    case SquareReach::Part:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+        return;
+    }
 }
 
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
     const FlakeFootprint footprint = CanonicalFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i) scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
+    case SquareReach::None: return;
+    case SquareReach::Whole:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.DecOccupancyInScene(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+        return;
+    case SquareReach::Part:
+        for (int i = 0; i < footprint.count; ++i)
+            scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
+        return;
+    }
 }

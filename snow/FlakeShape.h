@@ -26,6 +26,9 @@ struct FlakeFootprint {
     int count;  // 0 for codes outside 0..3
 };
 
+// How far a footprint reaches from its centre, in either direction.
+constexpr int kFootprintReach = 2;
+
 // The canonical order, in which drawing, stamping, marking and unmarking visit
 // the pixels: Plus left, top, right, bottom, centre; Ball column by column.
 FlakeFootprint CanonicalFootprint(int shape);
@@ -42,10 +45,33 @@ template <class TSurface>
 void RestoreFootprint(TSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
     static_assert(kIsSurfaceType<TSurface>, "pass the surface as a CPixelSurface& or a CBitmapSurface&");
     const FlakeFootprint footprint = RowOrderFootprint(shape);
-    for (int i = 0; i < footprint.count; ++i) {
-        const int cx = x + footprint.cells[i].dx;
-        const int cy = y + footprint.cells[i].dy;
-        if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
+    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
+    case SquareReach::None: return;
+    case SquareReach::Whole:
+        if constexpr (TSurface::kPixelsInMemory) {
+            if (dc.ClipHoldsSquare(x, y, kFootprintReach)) {
+                for (int i = 0; i < footprint.count; ++i) {
+                    const int cx = x + footprint.cells[i].dx;
+                    const int cy = y + footprint.cells[i].dy;
+                    dc.SetPixelInClip(cx, cy, scene.BackgroundInScene(cx, cy));
+                }
+                dc.MarkSquareWritten(x, y, kFootprintReach);
+                return;
+            }
+        }
+        for (int i = 0; i < footprint.count; ++i) {
+            const int cx = x + footprint.cells[i].dx;
+            const int cy = y + footprint.cells[i].dy;
+            dc.SetPixelV(cx, cy, scene.BackgroundInScene(cx, cy));
+        }
+        return;
+    case SquareReach::Part:
+        for (int i = 0; i < footprint.count; ++i) {
+            const int cx = x + footprint.cells[i].dx;
+            const int cy = y + footprint.cells[i].dy;
+            if (scene.InScene(cx, cy)) dc.SetPixelV(cx, cy, scene.Background(cx, cy));
+        }
+        return;
     }
 }
 extern template void RestoreFootprint(CPixelSurface&, const CSceneBuffers&, int, int, int);

@@ -7,8 +7,7 @@
 #include <utility>
 
 bool CSceneBuffers::Create(int width, int height) {
-    m_pBackground.reset();
-    m_pOccupancy.reset();
+    m_pCells.reset();
     m_nWidth = 0;
     m_nHeight = 0;
     if (width < 0 || height < 0) return false;
@@ -17,16 +16,14 @@ bool CSceneBuffers::Create(int width, int height) {
     // cannot be had (an array new of such a size throws even when nothrow).
     const unsigned long long cells = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
     const unsigned long long maxCells =
-        static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(PixelColor);
+        static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(SceneCell);
     if (cells > maxCells) return false;
     const std::size_t count = static_cast<std::size_t>(cells);
 
-    std::unique_ptr<PixelColor[]> background(new (std::nothrow) PixelColor[count]());
-    std::unique_ptr<std::int32_t[]> occupancy(new (std::nothrow) std::int32_t[count]());
-    if (count > 0 && (!background || !occupancy)) return false;
+    std::unique_ptr<SceneCell[]> buffer(new (std::nothrow) SceneCell[count]());
+    if (count > 0 && !buffer) return false;
 
-    m_pBackground = std::move(background);
-    m_pOccupancy = std::move(occupancy);
+    m_pCells = std::move(buffer);
     m_nWidth = width;
     m_nHeight = height;
     return true;
@@ -39,9 +36,12 @@ void CSceneBuffers::Prefetch(int left, int top, int right, int bottom) const {
     for (int y = std::max(top, 0); y <= std::min(bottom, m_nHeight - 1); ++y) {
         // The two ends of the row's span: a span of a few cells lies in one
         // or two cache lines.
-        PrefetchMemory(&m_pBackground[SceneIndex(left, y)]);
-        PrefetchMemory(&m_pBackground[SceneIndex(right, y)]);
-        PrefetchMemory(&m_pOccupancy[SceneIndex(left, y)]);
-        PrefetchMemory(&m_pOccupancy[SceneIndex(right, y)]);
+        PrefetchMemory(&m_pCells[SceneIndex(left, y)]);
+        PrefetchMemory(&m_pCells[SceneIndex(right, y)]);
     }
+}
+
+void CSceneBuffers::SetBackgroundRow(int y, const PixelColor* colors) {
+    SceneCell* cells = m_pCells.get() + SceneIndex(0, y);
+    for (int x = 0; x < m_nWidth; ++x) cells[x].background = colors[x];
 }

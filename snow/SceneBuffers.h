@@ -11,6 +11,14 @@
 // occupancy grid (how many moving flakes are drawn over it). Both are row-major,
 // cell (x, y) at x + y * width, and every access is tested against the scene.
 // Owns both buffers; releases them when destroyed or re-created.
+
+// How much of a square of pixels lies in a scene.
+enum class SquareReach {
+    None,   // no pixel of it: nothing to look at or change
+    Whole,  // every pixel of it: no cell of it needs a test
+    Part,   // some: each cell is tested on its own
+};
+
 class CSceneBuffers {
 public:
     CSceneBuffers() = default;
@@ -33,14 +41,32 @@ public:
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
     }
 
+    // The square of pixels no more than `reach` from (x, y) in either direction.
+    SquareReach ReachOfSquare(int x, int y, int reach) const {
+        // In 64 bits: a settle row far below the scene may lie near the int limits.
+        const long long left = static_cast<long long>(x) - reach, right = static_cast<long long>(x) + reach;
+        const long long top = static_cast<long long>(y) - reach, bottom = static_cast<long long>(y) + reach;
+        if (m_nWidth == 0 || m_nHeight == 0 || right < 0 || bottom < 0 || left >= m_nWidth || top >= m_nHeight)
+            return SquareReach::None;
+        if (left >= 0 && top >= 0 && right < m_nWidth && bottom < m_nHeight) return SquareReach::Whole;
+        return SquareReach::Part;
+    }
+
+    // The cell operations below without the test, for pixels known to lie in
+    // the scene (within a square that ReachOfSquare found Whole).
+    void IncOccupancyInScene(int x, int y) { ++m_pCells[SceneIndex(x, y)].occupancy; }
+    void DecOccupancyInScene(int x, int y) { --m_pCells[SceneIndex(x, y)].occupancy; }
+    PixelColor BackgroundInScene(int x, int y) const { return m_pCells[SceneIndex(x, y)].background; }
+    void SetBackgroundInScene(int x, int y, PixelColor c) { m_pCells[SceneIndex(x, y)].background = c; }
+
     void IncOccupancy(int x, int y) {
-        if (InScene(x, y)) ++m_pOccupancy[SceneIndex(x, y)];
+        if (InScene(x, y)) ++m_pCells[SceneIndex(x, y)].occupancy;
     }
     void DecOccupancy(int x, int y) {
-        if (InScene(x, y)) --m_pOccupancy[SceneIndex(x, y)];
+        if (InScene(x, y)) --m_pCells[SceneIndex(x, y)].occupancy;
     }
     // 0 outside the scene, which has no cells.
-    std::int32_t Occupancy(int x, int y) const { return InScene(x, y) ? m_pOccupancy[SceneIndex(x, y)] : 0; }
+    std::int32_t Occupancy(int x, int y) const { return InScene(x, y) ? m_pCells[SceneIndex(x, y)].occupancy : 0; }
 
     // Whether colour c, read from the surface at (x, y), is snow at rest:
     // exactly white and covered by no moving flake.
@@ -48,23 +74,29 @@ public:
 
     // kInvalidPixel outside the scene.
     PixelColor Background(int x, int y) const {
-        return InScene(x, y) ? m_pBackground[SceneIndex(x, y)] : kInvalidPixel;
+        return InScene(x, y) ? m_pCells[SceneIndex(x, y)].background : kInvalidPixel;
     }
     // Ignored outside the scene.
     void SetBackground(int x, int y, PixelColor c) {
-        if (InScene(x, y)) m_pBackground[SceneIndex(x, y)] = c;
+        if (InScene(x, y)) m_pCells[SceneIndex(x, y)].background = c;
     }
     // Asks the cache for the cells of columns left..right in rows top..bottom,
-    // of both buffers, so that a step that comes later finds them there. Only
-    // a hint: nothing is read, and the parts outside the scene are left out.
+    // so that a step that comes later finds them there. Only a hint: nothing
+    // is read, and the parts outside the scene are left out.
     void Prefetch(int left, int top, int right, int bottom) const;
 
-    // Row y of the background snapshot, Width() cells, for bulk copies; y must lie in the scene.
-    PixelColor* BackgroundRow(int y) { return m_pBackground.get() + SceneIndex(0, y); }
+    // Row y of the background snapshot from Width() colours, in bulk; y must lie in the scene.
+    void SetBackgroundRow(int y, const PixelColor* colors);
 
 private:
-    int m_nWidth = 0;                              // pixels
-    int m_nHeight = 0;                             // pixels
-    std::unique_ptr<PixelColor[]> m_pBackground;   // width x height colours; null for an empty scene
-    std::unique_ptr<std::int32_t[]> m_pOccupancy;  // width x height counts, never negative
+    // A pixel's background colour and its occupancy side by side, so that a
+    // step that looks at both finds them in one cache line.
+    struct SceneCell {
+        PixelColor background;
+        std::int32_t occupancy;  // never negative
+    };
+
+    int m_nWidth = 0;                       // pixels
+    int m_nHeight = 0;                      // pixels
+    std::unique_ptr<SceneCell[]> m_pCells;  // width x height cells; null for an empty scene
 };

@@ -41,3 +41,8 @@ A tick of at most 1 ms at the default number of flakes and 10 ms at the
 largest on 1920 x 1080; the capture of the background under 1 ms; the
 construction of a full-screen window under 50 ms.
 GOALS
+
+# The saver itself at every screen size, each on a display of its own; its
+# goals stand beside its figures.
+stop_xvfb
+tools/saver-bench.sh

@@ -21,7 +21,19 @@ bool CSceneBitmap::Create(int nWidth, int nHeight) {
     m_pBits = static_cast<std::uint32_t*>(pBits);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+    m_changes.Create(nWidth, nHeight);
+    // The most rectangles a gather gives, one per cell, so a present never allocates.
+    const std::size_t cells =
+        static_cast<std::size_t>((nWidth + CChangedCells::kCellWidth - 1) / CChangedCells::kCellWidth) *
+        static_cast<std::size_t>((nHeight + CChangedCells::kCellHeight - 1) / CChangedCells::kCellHeight);
+    m_rects.reserve(cells);
     return true;
+}
+
+CBitmapSurface CSceneBitmap::Surface() {
+    CBitmapSurface surface(m_pBits, m_nWidth, m_nHeight, m_nWidth);
+    surface.TrackChanges(&m_changes);
+    return surface;
 }
 
 void CSceneBitmap::CaptureScreen(int x, int y) {
@@ -39,6 +51,15 @@ void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {
            SRCCOPY);
 }
 
+void CSceneBitmap::PresentChanges(HDC hTarget) {
+    m_nLastPixels = 0;
+    m_changes.Gather(m_rects);
+    for (const PixelRect& r : m_rects) {
+        BitBlt(hTarget, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hMemDC, r.left, r.top, SRCCOPY);
+        m_nLastPixels += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    }
+}
+
 void CSceneBitmap::Release() {
     if (m_hMemDC) {
         if (m_hOldBitmap) SelectObject(m_hMemDC, m_hOldBitmap);
@@ -51,4 +72,6 @@ void CSceneBitmap::Release() {
     m_pBits = nullptr;
     m_nWidth = 0;
     m_nHeight = 0;
+    m_changes.Create(0, 0);
+    m_rects.clear();
 }

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "snow/BitmapSurface.h"
+#include "snow/ChangedCells.h"
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
-// into it; a paint blits the area it repaints, a timer tick the whole picture.
+// into it, which records where; a paint blits the area it repaints, a timer
+// tick the few rectangles that changed.
 // Owns the bitmap and the context; releases both when destroyed or re-created.
 class CSceneBitmap {
 public:
@@ -24,12 +27,24 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
-    // The bitmap as a surface, unclipped.
+    // The bitmap as a surface, unclipped, that records what it writes until
+    // the next PresentChanges or ForgetChanges.
+    CBitmapSurface Surface();
+    // The bitmap as it stands, for reading.
     CBitmapSurface Surface() const { return CBitmapSurface(m_pBits, m_nWidth, m_nHeight, m_nWidth); }
     // Copies what the screen shows with its top left corner at (x, y).
     void CaptureScreen(int x, int y);
     // Shows the bitmap's rectangle at the same place of the target.
     void Present(HDC hTarget, const RECT& rect) const;
+    // Shows every pixel written since the last call, or since ForgetChanges,
+    // at the same place of the target: a few rectangles around the changes, or
+    // the whole bitmap where that costs less. Shows nothing when nothing changed.
+    void PresentChanges(HDC hTarget);
+    // What has been written counts as shown.
+    void ForgetChanges() { m_changes.Clear(); }
+    // Rectangles and pixels that the last PresentChanges blitted.
+    int LastRects() const { return static_cast<int>(m_rects.size()); }
+    long long LastPixels() const { return m_nLastPixels; }
 
 private:
     void Release();
@@ -40,4 +55,7 @@ private:
     std::uint32_t* m_pBits = nullptr;  // m_nWidth x m_nHeight pixels, 0x00RRGGBB, rows top-down
     int m_nWidth = 0;
     int m_nHeight = 0;
+    CChangedCells m_changes;         // what has been written and not shown yet
+    std::vector<PixelRect> m_rects;  // the last present's rectangles; room for the most there can be
+    long long m_nLastPixels = 0;
 };

@@ -46,7 +46,8 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight)
       m_bSceneCaptured(0),
       m_bAutoDelete(bAutoDelete),
       m_bDirectDrawing(FALSE),
-      m_pTicks(&m_systemTicks) {
+      m_pTicks(&m_systemTicks),
+      m_pTickObserver(nullptr) {
     // Flakes draw random numbers as they are made.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_bBlankScreen = ReadSetting(kSettingBlankScreen);
@@ -167,6 +168,8 @@ void CSnowWnd::OnPaint() {
                    [&] { surface.FillRect(client.left, client.top, client.right, client.bottom, kBlack); });
         StepAll(surface);
         m_bitmap.Present(dc, area);
+        // The paint wrote only inside the area, and all of it is shown now.
+        m_bitmap.ForgetChanges();
     } else {
         CBrush black(kBlack);
         CDeviceSurface device(dc);
@@ -181,16 +184,23 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
         Default();
         return;
     }
+    TellTickPhase(CTickObserver::Begun);
     AdvanceFlakes(m_flakes.data(), m_nFlakes, *m_pTicks, m_random);
-    CClientDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    if (DrawsOnPicture(client)) {
-        CBitmapSurface surface = m_bitmap.Surface();
-        StepAll(surface);
-        if (m_nFlakes > 0) m_bitmap.Present(dc, client);
-    } else {
-        CDeviceSurface device(dc);
-        StepAll<CPixelSurface>(device);
+    TellTickPhase(CTickObserver::Advanced);
+    {
+        CClientDC dc(this);
+        RECT client;
+        GetClientRect(&client);
+        if (DrawsOnPicture(client)) {
+            CBitmapSurface surface = m_bitmap.Surface();
+            StepAll(surface);
+            TellTickPhase(CTickObserver::Stepped);
+            m_bitmap.PresentChanges(dc);
+        } else {
+            CDeviceSurface device(dc);
+            StepAll<CPixelSurface>(device);
+            TellTickPhase(CTickObserver::Stepped);
+        }
     }
+    TellTickPhase(CTickObserver::Presented);
 }

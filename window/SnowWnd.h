@@ -11,6 +11,22 @@
 #include "snow/SceneBuffers.h"
 #include "winlib/Wnd.h"
 
+// Told where each tick of a snow window has got to, for measuring. Not owned
+// by the window; a tick without an observer tells nobody.
+class CTickObserver {
+public:
+    enum Phase {
+        Begun,      // the timer's tick has been taken
+        Advanced,   // every active flake has advanced
+        Stepped,    // every active flake has taken its step
+        Presented,  // the window shows what the step drew
+    };
+    virtual void OnTickPhase(Phase phase) = 0;
+
+protected:
+    ~CTickObserver() = default;
+};
+
 // The window in which snow falls: full screen, as a preview child, or inside
 // the settings dialog. Create copies what the screen shows where the window
 // is to be into the in-memory picture (unless the window is blanked anyway);
@@ -45,11 +61,15 @@ public:
 
     // Where flakes take their time from; the system's counter unless set.
     void SetTickSource(CTickSource* pTicks) { m_pTicks = pTicks ? pTicks : &m_systemTicks; }
+    // Who is told the phases of every tick from now on; null for nobody.
+    void SetTickObserver(CTickObserver* pObserver) { m_pTickObserver = pObserver; }
 
     int ActiveFlakes() const { return m_nFlakes; }
     int Capacity() const { return static_cast<int>(m_flakes.size()); }
     const CFlake* Flakes() const { return m_flakes.data(); }
     const CSceneBuffers& Scene() const { return m_scene; }
+    // What the window shows, as drawn in memory.
+    const CSceneBitmap& Picture() const { return m_bitmap; }
     BOOL BlankScreen() const { return m_bBlankScreen; }
     int Resolution() const { return m_nResolution; }
     BOOL SceneCaptured() const { return m_bSceneCaptured; }
@@ -85,6 +105,9 @@ private:
     // Whether paints and ticks draw on the in-memory picture; if not, they
     // draw through the device context.
     bool DrawsOnPicture(const RECT& client) const { return !m_bDirectDrawing && PictureFits(client); }
+    void TellTickPhase(CTickObserver::Phase phase) {
+        if (m_pTickObserver) m_pTickObserver->OnTickPhase(phase);
+    }
 
     int m_nFlakes;                 // active flakes, the first m_nFlakes of the array; 0 until the first paint
     std::vector<CFlake> m_flakes;  // the flake array; its length is the capacity, fixed at construction
@@ -99,7 +122,8 @@ private:
     BOOL m_bDirectDrawing;  // 1: the picture is not used, pixels go through the device context
     CRuntimeRandom m_random;
     CSystemTicks m_systemTicks;
-    CTickSource* m_pTicks;  // not owned; &m_systemTicks unless set
+    CTickSource* m_pTicks;           // not owned; &m_systemTicks unless set
+    CTickObserver* m_pTickObserver;  // not owned; null unless set
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };

@@ -71,6 +71,20 @@ void BM_FrameOnBitmap(benchmark::State& state) {
     RunFrames(state, surface, width, height);
 }
 
+// The same on a bitmap that records where it is written, as the saver's picture
+// does, and the gathering of those places into rectangles after each frame.
+void BM_FrameOnTrackedBitmap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    CBitmapSurface surface(bits.data(), width, height, width);
+    for (int y = 0; y < height; ++y) surface.FillRect(0, y, width, y + 1, PictureAt(y, height));
+    CChangedCells changes;
+    changes.Create(width, height);
+    surface.TrackChanges(&changes);
+    RunFrames(state, surface, width, height);
+}
+
 void BM_CaptureFromBitmap(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -90,6 +104,7 @@ void BM_CaptureFromBitmap(benchmark::State& state) {
 // The default count on 1024 x 768, and the capacity of a 1920 x 1080 screen.
 BENCHMARK(BM_Frame)->Args({1024, 768, 2040})->Args({1920, 1080, 45705})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnBitmap)->Args({1024, 768, 2040})->Args({1920, 1080, 45705})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnTrackedBitmap)->Args({1024, 768, 2040})->Args({1920, 1080, 45705})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureFromBitmap)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

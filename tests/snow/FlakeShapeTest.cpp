@@ -150,3 +150,50 @@ TEST(FlakeFootprint, RestorePaintsInSceneCellsRowByRowFromTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every footprint at every centre in and around a small scene: marking,
+// restoring and stamping touch exactly the in-scene cells of the footprint,
+// whether the footprint lies wholly inside, across an edge or wholly outside.
+TEST(FlakeFootprint, EveryCentreInAndAroundTheSceneTouchesItsInSceneCellsOnly) {
+    constexpr int kWidth = 9, kHeight = 7;
+    for (int shape = 0; shape <= 4; ++shape)
+        for (int y = -4; y <= kHeight + 3; ++y)
+            for (int x = -4; x <= kWidth + 3; ++x) {
+                SCOPED_TRACE(testing::Message() << "shape " << shape << " at " << x << ", " << y);
+                TextScene t(kWidth, kHeight, kPictureColor);
+                std::vector<int> expected(kWidth * kHeight, 0);
+                const FlakeFootprint footprint = CanonicalFootprint(shape);
+                for (int i = 0; i < footprint.count; ++i) {
+                    const int cx = x + footprint.cells[i].dx, cy = y + footprint.cells[i].dy;
+                    if (cx >= 0 && cx < kWidth && cy >= 0 && cy < kHeight) expected[cy * kWidth + cx] = 1;
+                }
+                MarkFootprint(t.scene, x, y, shape);
+                for (int cy = 0; cy < kHeight; ++cy)
+                    for (int cx = 0; cx < kWidth; ++cx)
+                        ASSERT_EQ(t.scene.Occupancy(cx, cy), expected[cy * kWidth + cx]) << cx << ", " << cy;
+                UnmarkFootprint(t.scene, x, y, shape);
+                for (int cy = 0; cy < kHeight; ++cy)
+                    for (int cx = 0; cx < kWidth; ++cx) ASSERT_EQ(t.scene.Occupancy(cx, cy), 0) << cx << ", " << cy;
+
+                // Stamped white, then painted back from a background that has
+                // meanwhile turned a second colour: each in-scene cell shows it.
+                CFlake::DrawShape(t.surface, x, y, shape, t.scene, 1);
+                for (int cy = 0; cy < kHeight; ++cy)
+                    for (int cx = 0; cx < kWidth; ++cx) {
+                        const PixelColor want = expected[cy * kWidth + cx] ? kSnowWhite : kPictureColor;
+                        ASSERT_EQ(t.scene.Background(cx, cy), want) << cx << ", " << cy;
+                        ASSERT_EQ(t.surface.GetPixel(cx, cy), want) << cx << ", " << cy;
+                        t.scene.SetBackground(cx, cy, kNearlyWhite);
+                    }
+                RestoreFootprint(t.surface, t.scene, x, y, shape);
+                for (int cy = 0; cy < kHeight; ++cy)
+                    for (int cx = 0; cx < kWidth; ++cx) {
+                        const PixelColor want = expected[cy * kWidth + cx] ? kNearlyWhite : kPictureColor;
+                        ASSERT_EQ(t.surface.GetPixel(cx, cy), want) << cx << ", " << cy;
+                    }
+            }
+}
+
+}  // namespace

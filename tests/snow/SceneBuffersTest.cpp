@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "SnowTestSupport.h"
@@ -139,6 +141,48 @@ TEST(MemorySurface, ReadsBackWritesAndIsInvalidOutside) {
     EXPECT_EQ(surface.GetPixel(2, 0), kPictureColor);
     for (const auto& p : {std::pair<int, int>{-1, 0}, {3, 0}, {0, -1}, {0, 2}})
         EXPECT_EQ(surface.GetPixel(p.first, p.second), kInvalidPixel) << p.first << ", " << p.second;
+}
+
+}  // namespace
+
+namespace {
+
+// The square's edges against all four sides of a 9 x 7 scene, one pixel in and out.
+TEST(SceneBuffers, ReachOfSquareAtEveryEdge) {
+    CSceneBuffers scene;
+    ASSERT_TRUE(scene.Create(9, 7));
+    struct Case {
+        int x, y;
+        SquareReach reach;
+    };
+    const Case kCases[] = {
+        {4, 3, SquareReach::Whole},
+        {2, 2, SquareReach::Whole},
+        {6, 4, SquareReach::Whole},
+        {1, 3, SquareReach::Part},
+        {7, 3, SquareReach::Part},
+        {4, 1, SquareReach::Part},
+        {4, 5, SquareReach::Part},
+        {-2, 3, SquareReach::Part},
+        {10, 3, SquareReach::Part},
+        {4, -2, SquareReach::Part},
+        {4, 8, SquareReach::Part},
+        {-3, 3, SquareReach::None},
+        {11, 3, SquareReach::None},
+        {4, -3, SquareReach::None},
+        {4, 9, SquareReach::None},
+        {-10, -10, SquareReach::None},
+        {1073741824, 1073741824, SquareReach::None},
+        {-1073741824, 3, SquareReach::None},
+        // A settle row of a strange shape code lies near the limits of an int.
+        {INT_MAX, 3, SquareReach::None},
+        {INT_MIN, 3, SquareReach::None},
+        {4, INT_MAX, SquareReach::None},
+        {4, INT_MIN, SquareReach::None},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(scene.ReachOfSquare(c.x, c.y, 2), c.reach) << c.x << ", " << c.y;
+    CSceneBuffers empty;
+    EXPECT_EQ(empty.ReachOfSquare(0, 0, 2), SquareReach::None);
 }
 
 }  // namespace

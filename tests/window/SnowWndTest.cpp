@@ -267,6 +267,64 @@ TEST_F(SnowWndTimerTest, OnlyTimerOneMovesAndOnlyTheActiveFlakes) {
     EXPECT_EQ(kUnplaced, wnd.Flakes()[300].m_y);
 }
 
+// The pattern with white ledges for snow to settle on.
+COLORREF Ledges(int x, int y) {
+    const bool ledge = (y >= 300 && y < 304) || (x >= 200 && x < 260 && y >= 150) || y >= 590;
+    return ledge ? kSnowWhite : Pattern(x, y);
+}
+
+// Pixels where the screen differs from the window's in-memory picture.
+int ScreenMismatches(const CSnowWnd& wnd, const RECT& rect) {
+    PumpMessages(20);
+    CSceneBitmap shot;
+    if (!shot.Create(rect.right - rect.left, rect.bottom - rect.top)) return -1;
+    shot.CaptureScreen(rect.left, rect.top);
+    const CBitmapSurface shown = shot.Surface();
+    const CBitmapSurface drawn = wnd.Picture().Surface();
+    int mismatches = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (shown.GetPixel(x, y) != drawn.GetPixel(x, y)) {
+                if (mismatches == 0) ADD_FAILURE() << "first difference at " << x << ", " << y;
+                ++mismatches;
+            }
+    return mismatches;
+}
+
+// Each tick shows only the parts of the picture that changed; the screen must
+// still end up exactly as the picture, sparse changes and dense alike.
+TEST_F(SnowWndTimerTest, EveryTickLeavesTheScreenShowingThePicture) {
+    Store(kSettingStarNumber, 100);
+    const RECT rect = MakeRect(0, 0, 900, 600);
+    CPictureWnd picture(rect, Ledges);
+    CTestTicks ticks;
+    CSnowWnd wnd(FALSE);
+    wnd.SetTickSource(&ticks);
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, rect, nullptr));
+    wnd.KillTimer(CSnowWnd::kTimerId);  // ticks come from here only
+    wnd.UpdateWindow();
+    ASSERT_GT(wnd.ActiveFlakes(), 10000);
+    EXPECT_EQ(0, ScreenMismatches(wnd, rect));
+
+    const long long whole = 900LL * 600;
+    bool sparse = false, dense = false;
+    for (int tick = 1; tick <= 450; ++tick) {
+        ticks.m_dwNow += tick < 100 ? 10 : 60;
+        wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+        const long long shownPixels = wnd.Picture().LastPixels();
+        sparse |= shownPixels > 0 && shownPixels < whole / 10;
+        dense |= shownPixels > whole / 2;
+        if (tick == 3 || tick == 120 || tick == 450) {
+            SCOPED_TRACE(testing::Message() << "tick " << tick);
+            EXPECT_EQ(0, ScreenMismatches(wnd, rect));
+        }
+    }
+    EXPECT_TRUE(sparse) << "no tick showed only a small part of the picture";
+    EXPECT_TRUE(dense) << "no tick showed most of it";
+    // The snow did settle, so the ticks wrote over much of the picture.
+    EXPECT_GT(BackgroundMismatches(wnd.Scene(), Ledges), 500);
+}
+
 // A snow window that draws through its device contexts even where its
 // in-memory picture could be used.
 class CDeviceDrawnSnowWnd final : public CSnowWnd {

@@ -1,0 +1,266 @@
+// Runs the full-screen saver as the program runs it: its own window, created
+// over what the screen shows, on the platform's timer and a message loop of
+// the program's kind. After a warm-up in fast-forward it measures a stretch
+// at the real rate and prints one line of figures: ticks per second, the tick
+// and its three parts, the CPU time of the process and of the X server, and
+// the peak working set. Checks nothing.
+//
+//   saver_benchmark.exe STAR_NUMBER black|desktop WARMUP_S MEASURE_S [XSERVER_PID]
+//
+// "black" snows on what the screen capture under Wine gives on a bare X
+// display; "desktop" first shows the sample desktop picture, white areas and
+// all, so the capture holds snow to land on.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/SettingsTable.h"
+#include "tools/desktop/DesktopPicture.h"
+#include "window/FullScreenSnowWnd.h"
+#include "winlib/WinApp.h"
+
+namespace {
+
+double Seconds(LONGLONG counts) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counts) / static_cast<double>(frequency.QuadPart);
+}
+
+LONGLONG Now() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// The system's counter, run faster during the warm-up: flakes then cover in a
+// few seconds the distance that takes minutes at the real rate. Afterwards it
+// goes on at the real rate from where the fast part left it.
+class CWarpTicks final : public CTickSource {
+public:
+    explicit CWarpTicks(std::uint32_t factor) : m_nFactor(factor), m_dwStart(::GetTickCount()) {}
+    std::uint32_t GetTickCount() override {
+        const std::uint32_t real = ::GetTickCount();
+        if (m_bWarping) return m_dwStart + (real - m_dwStart) * m_nFactor;
+        return m_dwEndOfWarp + (real - m_dwRealEndOfWarp);
+    }
+    void EndWarp() {
+        m_dwEndOfWarp = GetTickCount();
+        m_dwRealEndOfWarp = ::GetTickCount();
+        m_bWarping = false;
+    }
+
+private:
+    std::uint32_t m_nFactor;
+    std::uint32_t m_dwStart;
+    bool m_bWarping = true;
+    std::uint32_t m_dwEndOfWarp = 0;
+    std::uint32_t m_dwRealEndOfWarp = 0;
+};
+
+// The length of every part of every tick while recording.
+class CTickTimes final : public CTickObserver {
+public:
+    struct Tick {
+        double advance, step, present, whole;  // seconds
+        double rects, shownShare;              // blits, and the share of the picture they showed
+    };
+
+    explicit CTickTimes(const CSnowWnd*& pWnd) : m_pWnd(pWnd) {}
+
+    void OnTickPhase(Phase phase) override {
+        m_stamps[phase] = Now();
+        if (phase != Presented || !m_bRecording) return;
+        const CSceneBitmap& picture = m_pWnd->Picture();
+        const double pixels = static_cast<double>(picture.Width()) * picture.Height();
+        m_ticks.push_back(
+            {Seconds(m_stamps[Advanced] - m_stamps[Begun]), Seconds(m_stamps[Stepped] - m_stamps[Advanced]),
+             Seconds(m_stamps[Presented] - m_stamps[Stepped]), Seconds(m_stamps[Presented] - m_stamps[Begun]),
+             static_cast<double>(picture.LastRects()), pixels > 0 ? picture.LastPixels() / pixels : 0.0});
+    }
+    void Record(bool bOn) { m_bRecording = bOn; }
+    const std::vector<Tick>& Ticks() const { return m_ticks; }
+
+private:
+    const CSnowWnd*& m_pWnd;  // the window whose picture is shown
+    LONGLONG m_stamps[4] = {};
+    bool m_bRecording = false;
+    std::vector<Tick> m_ticks;
+};
+
+// The median of a figure over the ticks, and the value that 90 % of them stay under.
+struct Spread {
+    double median, p90;
+};
+template <class Field>
+Spread SpreadOf(const std::vector<CTickTimes::Tick>& ticks, Field field) {
+    std::vector<double> values;
+    for (const CTickTimes::Tick& t : ticks) values.push_back(field(t));
+    if (values.empty()) return {0, 0};
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values[values.size() * 9 / 10]};
+}
+
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// User and system time of a Linux process from its /proc entry, which Wine
+// shows on drive Z:; negative when it cannot be read.
+double LinuxCpuSeconds(int pid) {
+    if (pid <= 0) return -1;
+    const std::string path = "Z:\\proc\\" + std::to_string(pid) + "\\stat";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return -1;
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[n] = 0;
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const char* p = std::strrchr(text, ')');
+    if (!p) return -1;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return -1;
+    return (utime + stime) / 100.0;  // clock ticks of 10 ms
+}
+
+// The sample desktop over the whole screen, for the saver to capture.
+class CDesktopBackdrop {
+public:
+    CDesktopBackdrop(int width, int height) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = &WndProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SaverBenchmarkDesktop";
+        RegisterClassW(&wc);
+        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        UpdateWindow(m_hWnd);
+        GdiFlush();
+        // Until the picture has reached the display, where the capture reads it.
+        const DWORD until = GetTickCount() + 500;
+        while (GetTickCount() < until) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(10);
+        }
+    }
+    ~CDesktopBackdrop() { DestroyWindow(m_hWnd); }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_PAINT) return DefWindowProcW(hWnd, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        const HDC hDC = BeginPaint(hWnd, &ps);
+        RECT client;
+        GetClientRect(hWnd, &client);
+        PaintDesktopPicture(hDC, client.right, client.bottom);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+
+    HWND m_hWnd;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: saver_benchmark STAR_NUMBER black|desktop WARMUP_S MEASURE_S [XSERVER_PID]\n");
+        return 2;
+    }
+    const int starNumber = std::atoi(argv[1]);
+    const bool desktop = std::string(argv[2]) == "desktop";
+    const double warmupSeconds = std::atof(argv[3]);
+    const double measureSeconds = std::atof(argv[4]);
+    const int xServerPid = argc > 5 ? std::atoi(argv[5]) : 0;
+
+    CWinApp app;
+    app.SetRegistryKey(L"Olvenmark");
+    WriteSetting(kSettingStarNumber, starNumber);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+
+    CDesktopBackdrop* pBackdrop = desktop ? new CDesktopBackdrop(width, height) : nullptr;
+
+    CWarpTicks ticks(20);
+    const CSnowWnd* pWatched = nullptr;
+    CTickTimes times(pWatched);
+    auto* pSaver = new CFullScreenSnowWnd;
+    pWatched = pSaver;
+    pSaver->SetTickSource(&ticks);
+    pSaver->SetTickObserver(&times);
+    if (!pSaver->CreateFullScreen()) {
+        std::fprintf(stderr, "saver_benchmark: no full-screen window\n");
+        return 1;
+    }
+    const int flakes = pSaver->ActiveFlakes();  // 0 until the first paint, so read again below
+
+    // The program's own loop, with a look at the clock after every message.
+    const LONGLONG start = Now();
+    bool measuring = false;
+    LONGLONG measureStart = 0;
+    double cpuStart = 0, xServerStart = 0;
+    double cpuSeconds = 0, xServerSeconds = -1, wallSeconds = 0;
+    int activeFlakes = flakes;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        const double elapsed = Seconds(Now() - start);
+        if (!measuring && elapsed >= warmupSeconds) {
+            ticks.EndWarp();
+            measuring = true;
+            times.Record(true);
+            measureStart = Now();
+            cpuStart = ProcessCpuSeconds();
+            xServerStart = LinuxCpuSeconds(xServerPid);
+        } else if (measuring && Seconds(Now() - measureStart) >= measureSeconds) {
+            times.Record(false);
+            wallSeconds = Seconds(Now() - measureStart);
+            cpuSeconds = ProcessCpuSeconds() - cpuStart;
+            const double xServerEnd = LinuxCpuSeconds(xServerPid);
+            if (xServerStart >= 0 && xServerEnd >= 0) xServerSeconds = xServerEnd - xServerStart;
+            activeFlakes = pSaver->ActiveFlakes();
+            pSaver->SetTickObserver(nullptr);
+            pSaver->DestroyWindow();  // posts the quit message; the object deletes itself
+        }
+    }
+    delete pBackdrop;
+
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+
+    const std::vector<CTickTimes::Tick>& recorded = times.Ticks();
+    const Spread whole = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.whole * 1000; });
+    const Spread advance = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.advance * 1000; });
+    const Spread step = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.step * 1000; });
+    const Spread present = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.present * 1000; });
+    const Spread rects = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.rects; });
+    const Spread shown = SpreadOf(recorded, [](const CTickTimes::Tick& t) { return t.shownShare * 100; });
+    // One line, fields separated by spaces, for the script to lay out.
+    std::printf(
+        "size=%dx%d star=%d picture=%s flakes=%d ticks_per_s=%.1f tick_ms=%.2f tick_p90_ms=%.2f "
+        "advance_ms=%.2f step_ms=%.2f present_ms=%.2f blits=%.0f shown_pct=%.0f cpu_pct=%.1f xserver_pct=%.1f "
+        "peak_ws_mb=%.1f\n",
+        width, height, starNumber, desktop ? "desktop" : "black", activeFlakes,
+        wallSeconds > 0 ? recorded.size() / wallSeconds : 0.0, whole.median, whole.p90, advance.median, step.median,
+        present.median, rects.median, shown.median, wallSeconds > 0 ? 100 * cpuSeconds / wallSeconds : 0.0,
+        xServerSeconds >= 0 && wallSeconds > 0 ? 100 * xServerSeconds / wallSeconds : -1.0,
+        memory.PeakWorkingSetSize / (1024.0 * 1024.0));
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\Olvenmark\\" + app.AppName()).c_str());
+    return 0;
+}
