@@ -30,6 +30,30 @@ constexpr FlakeFootprint Footprint(const FootprintCell (&cells)[N]) {
     return {cells, N};
 }
 
+// +1 (kMark) or -1 on every in-scene occupancy cell of the footprint centred
+// at (x, y); a footprint wholly in the scene needs no test per cell.
+template <bool kMark>
+void CountFootprint(CSceneBuffers& scene, int x, int y, int shape) {
+    const FlakeFootprint footprint = CanonicalFootprint(shape);
+    const SquareReach reach = scene.ReachOfSquare(x, y, kFootprintReach);
+    if (reach == SquareReach::None) return;
+    for (int i = 0; i < footprint.count; ++i) {
+        const int cx = x + footprint.cells[i].dx;
+        const int cy = y + footprint.cells[i].dy;
+        if (reach == SquareReach::Whole) {
+            if constexpr (kMark)
+                scene.IncOccupancyInScene(cx, cy);
+            else
+                scene.DecOccupancyInScene(cx, cy);
+        } else {
+            if constexpr (kMark)
+                scene.IncOccupancy(cx, cy);
+            else
+                scene.DecOccupancy(cx, cy);
+        }
+    }
+}
+
 }  // namespace
 
 FlakeFootprint CanonicalFootprint(int shape) {
@@ -52,32 +76,6 @@ FlakeFootprint RowOrderFootprint(int shape) {
     }
 }
 
-void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
-    const FlakeFootprint footprint = CanonicalFootprint(shape);
-    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
-    case SquareReach::None: return;
-    case SquareReach::Whole:
-        for (int i = 0; i < footprint.count; ++i)
-            scene.IncOccupancyInScene(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-        return;
-    case SquareReach::Part:
-        for (int i = 0; i < footprint.count; ++i)
-            scene.IncOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-        return;
-    }
-}
+void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape) { CountFootprint<true>(scene, x, y, shape); }
 
-void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) {
-    const FlakeFootprint footprint = CanonicalFootprint(shape);
-    switch (scene.ReachOfSquare(x, y, kFootprintReach)) {
-    case SquareReach::None: return;
-    case SquareReach::Whole:
-        for (int i = 0; i < footprint.count; ++i)
-            scene.DecOccupancyInScene(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-        return;
-    case SquareReach::Part:
-        for (int i = 0; i < footprint.count; ++i)
-            scene.DecOccupancy(x + footprint.cells[i].dx, y + footprint.cells[i].dy);
-        return;
-    }
-}
+void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape) { CountFootprint<false>(scene, x, y, shape); }
