@@ -24,6 +24,14 @@ PixelColor PictureAt(int y, int height) {
 }
 
 // One frame after 20 s of snowfall on `surface`, which holds the picture.
+// The benchmark's picture as the bits of a width x height bitmap, rows top-down.
+std::vector<std::uint32_t> PictureBits(int width, int height) {
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    CBitmapSurface surface(bits.data(), width, height, width);
+    for (int y = 0; y < height; ++y) surface.FillRect(0, y, width, y + 1, PictureAt(y, height));
+    return bits;
+}
+
 template <class TSurface>
 void RunFrames(benchmark::State& state, TSurface& surface, int width, int height) {
     const int flakes = static_cast<int>(state.range(2));
@@ -65,9 +73,8 @@ void BM_Frame(benchmark::State& state) {
 void BM_FrameOnBitmap(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint32_t> bits = PictureBits(width, height);
     CBitmapSurface surface(bits.data(), width, height, width);
-    for (int y = 0; y < height; ++y) surface.FillRect(0, y, width, y + 1, PictureAt(y, height));
     RunFrames(state, surface, width, height);
 }
 
@@ -76,9 +83,8 @@ void BM_FrameOnBitmap(benchmark::State& state) {
 void BM_FrameOnTrackedBitmap(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint32_t> bits = PictureBits(width, height);
     CBitmapSurface surface(bits.data(), width, height, width);
-    for (int y = 0; y < height; ++y) surface.FillRect(0, y, width, y + 1, PictureAt(y, height));
     CChangedCells changes;
     changes.Create(width, height);
     surface.TrackChanges(&changes);
