@@ -5,7 +5,6 @@
 
 #include "ChangedCells.h"
 #include "PixelSurface.h"
-#include "SceneBuffers.h"
 
 // A surface over 32-bit pixels that the caller owns: rows top-down, `stride`
 // pixels apart, each pixel held as 0x00RRGGBB (blue in the low byte), as the
@@ -91,9 +90,3 @@ private:
     int m_nClipBottom = 0;
     CChangedCells* m_pChanges = nullptr;  // not owned; null when writes are not tracked
 };
-
-// Fills the background snapshot from the surface: every in-scene cell (x, y)
-// receives surface.GetPixel(x, y). A bitmap is read row by row in bulk; any
-// other surface column by column, one call per pixel.
-void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface);
-void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface);

@@ -66,7 +66,7 @@ public:
 
     // The operations on a surface come in two overloads that behave alike:
     // one for any surface, through its virtual pixel calls, and one for a
-    // bitmap, through its inline ones (SurfaceOperations.cpp).
+    // bitmap, through its inline ones (FlakeStep.cpp).
 
     // Draws the footprint centred at (x, y) white and, when stamp is exactly 1,
     // also whitens its in-scene cells of the background snapshot.
@@ -123,6 +123,13 @@ private:
     void Settle(TSurface& dc, CSceneBuffers& scene, int x, int y);
     void Bounce(int width, int height);
 };
+
+// The stepping pass over the first `count` flakes of an array, in array order:
+// each flake's step sees the surface and the scene buffers as the steps of the
+// flakes before it left them. Compiled with the step (FlakeStep.cpp), which
+// it reaches without a call.
+void StepFlakes(CFlake* flakes, int count, CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+void StepFlakes(CFlake* flakes, int count, CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
 
 // The marker of a flake that has not been placed yet (both coordinates).
 constexpr double kUnplaced = -1.0;

@@ -42,6 +42,6 @@ void MarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
 void UnmarkFootprint(CSceneBuffers& scene, int x, int y, int shape);
 // Paints every in-scene footprint pixel back from the background snapshot;
 // pixels outside the scene are not touched, not even on the surface. One
-// overload for any surface, one for a bitmap (SurfaceOperations.cpp).
+// overload for any surface, one for a bitmap (FlakeStep.cpp).
 void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);
 void RestoreFootprint(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape);

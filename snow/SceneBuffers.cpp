@@ -1,8 +1,32 @@
 #include "SceneBuffers.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
+#include "BitmapSurface.h"
 #include "CellArray.h"
+
+namespace {
+
+template <class TSurface>
+void CaptureBackgroundOn(CSceneBuffers& scene, const TSurface& surface) {
+    // Nothing to fill, however long the one side: neither a row of it nor a
+    // pass over its columns.
+    if (scene.Width() == 0 || scene.Height() == 0) return;
+    if constexpr (TSurface::kPixelsInMemory) {
+        std::vector<PixelColor> row(static_cast<std::size_t>(scene.Width()));
+        for (int y = 0; y < scene.Height(); ++y) {
+            surface.ReadRow(y, row.data(), scene.Width());
+            scene.SetBackgroundRow(y, row.data());
+        }
+    } else {
+        for (int x = 0; x < scene.Width(); ++x)
+            for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
+    }
+}
+
+}  // namespace
 
 bool CSceneBuffers::Create(int width, int height) {
     m_pCells.reset();
@@ -32,3 +56,6 @@ void CSceneBuffers::SetBackgroundRow(int y, const PixelColor* colors) {
     SceneCell* cells = m_pCells.get() + SceneIndex(0, y);
     for (int x = 0; x < m_nWidth; ++x) cells[x].background = colors[x];
 }
+
+void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) { CaptureBackgroundOn(scene, surface); }
+void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface) { CaptureBackgroundOn(scene, surface); }

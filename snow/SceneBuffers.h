@@ -6,6 +6,8 @@
 
 #include "PixelSurface.h"
 
+class CBitmapSurface;
+
 // What the simulation remembers about each pixel of one scene: the background
 // snapshot (the colour a pixel shows when no moving flake covers it) and the
 // occupancy grid (how many moving flakes are drawn over it). Both are row-major,
@@ -100,3 +102,9 @@ private:
     int m_nHeight = 0;                      // pixels
     std::unique_ptr<SceneCell[]> m_pCells;  // width x height cells; null for an empty scene
 };
+
+// Fills the background snapshot from the surface: every in-scene cell (x, y)
+// receives surface.GetPixel(x, y). A bitmap is read row by row in bulk; any
+// other surface column by column, one call per pixel.
+void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface);
+void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface);

@@ -6,7 +6,6 @@
 
 #include "BitmapSurface.h"
 #include "FlakeBudget.h"
-#include "SnowPass.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void CSnowScene::SetUp(CBitmapSurface& surface, int width, int height, bool blan
 }
 
 void CSnowScene::Advance(CTickSource& ticks, CRandomSource& random) {
-    AdvanceFlakes(m_flakes.data(), m_nFlakes, ticks, random);
+    for (int i = 0; i < m_nFlakes; ++i) m_flakes[i].Advance(ticks, random);
 }
 
 void CSnowScene::Step(CPixelSurface& surface, CRandomSource& random) {

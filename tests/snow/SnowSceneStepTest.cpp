@@ -4,55 +4,92 @@
 
 #include "SnowTestSupport.h"
 #include "snow/BitmapSurface.h"
-#include "snow/SnowPass.h"
 #include "snow/SnowScene.h"
 
 namespace {
 
-// A flake placed so that its step maps it to pixel (px, py) of an 8 x 8 scene.
-CFlake FlakeHeadingFor(int shape, int px, int py) {
+// A scene of 800 x 8 pixels: wide enough to snow over its picture.
+constexpr int kWidth = 800, kHeight = 8;
+// The column that a flake at x = 0 maps to, where no wobble moves it (sin 0 is 0).
+constexpr int kColumn = kWidth / 2;
+
+// A flake placed so that its step maps it to row py of column kColumn.
+CFlake FlakeHeadingFor(int shape, int py) {
     CFlake flake = MakeFlake(shape);
-    flake.m_x = (px + 0.5 - 4.5) / 8;  // mid-pixel, so the wobble cannot move it
-    flake.m_y = (py + 0.5 - 0.5) / 4 - 1;
+    flake.m_x = 0.0;
+    flake.m_y = py * 2.0 / kHeight - 1;
     return flake;
 }
 
-TEST(StepFlakes, ASettleIsSnowForTheNextFlakeOfThePass) {
-    TextScene t({"........", "........", "........", "........", "........", "########", "........", "........"});
-    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 3, 3)};
+// A scene of `capacity` flakes set up on the picture with "Star Number" starNumber.
+struct SceneOnPicture {
+    SceneOnPicture(int capacity, int starNumber) : random(1), snow(capacity, 50, random) {
+        snow.SetUp(surface, kWidth, kHeight, false, starNumber);
+    }
+    CMemorySurface surface{kWidth, kHeight, kPictureColor};
+    CPortableRandom random;
+    CSnowScene snow;
+};
+
+TEST(SnowSceneStep, ASettleIsSnowForTheNextFlakeOfThePass) {
+    CMemorySurface surface(kWidth, kHeight, kPictureColor);
+    surface.FillRect(0, 5, kWidth, 6, kSnowWhite);
+    CPortableRandom made(1);
+    CSnowScene snow(2, 50, made);
+    snow.SetUp(surface, kWidth, kHeight, false, 100);
+    ASSERT_EQ(snow.ActiveFlakes(), 2);
+    snow.Flakes()[0] = FlakeHeadingFor(FlakeShape::Dot, 4);
+    snow.Flakes()[1] = FlakeHeadingFor(FlakeShape::Dot, 3);
     CScriptedRandom random;
-    StepFlakes(flakes.data(), 2, t.surface, t.scene, random);
-    EXPECT_EQ(flakes[0].m_bRespawn, 1);  // on the white row
-    EXPECT_EQ(flakes[1].m_bRespawn, 1);  // on the first one
-    EXPECT_EQ(t.scene.Background(3, 4), kSnowWhite);
-    EXPECT_EQ(t.scene.Background(3, 3), kSnowWhite);
+    snow.Step(surface, random);
+    EXPECT_EQ(snow.Flakes()[0].m_bRespawn, 1);  // on the white row
+    EXPECT_EQ(snow.Flakes()[1].m_bRespawn, 1);  // on the first one
+    EXPECT_EQ(snow.Buffers().Background(kColumn, 4), kSnowWhite);
+    EXPECT_EQ(snow.Buffers().Background(kColumn, 3), kSnowWhite);
 }
 
-TEST(StepFlakes, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
-    TextScene t(8, 8, kPictureColor);
-    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 3, 3)};
+TEST(SnowSceneStep, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
+    SceneOnPicture t(2, 100);
+    ASSERT_EQ(t.snow.ActiveFlakes(), 2);
+    CFlake* flakes = t.snow.Flakes();
+    flakes[0] = FlakeHeadingFor(FlakeShape::Dot, 4);
+    flakes[1] = FlakeHeadingFor(FlakeShape::Dot, 3);
     CScriptedRandom random;
-    StepFlakes(flakes.data(), 2, t.surface, t.scene, random);
+    t.snow.Step(t.surface, random);
     EXPECT_EQ(flakes[0].m_bRespawn, 0);
     EXPECT_EQ(flakes[1].m_bRespawn, 0);  // the white below it belongs to a moving flake
     EXPECT_EQ(flakes[1].m_drawnY, 3);
-    EXPECT_EQ(t.surface.GetPixel(3, 4), kSnowWhite);
-    EXPECT_EQ(t.scene.Occupancy(3, 4), 1);
-    EXPECT_EQ(t.scene.Background(3, 4), kPictureColor);
+    EXPECT_EQ(t.surface.GetPixel(kColumn, 4), kSnowWhite);
+    EXPECT_EQ(t.snow.Buffers().Occupancy(kColumn, 4), 1);
+    EXPECT_EQ(t.snow.Buffers().Background(kColumn, 4), kPictureColor);
 }
 
-TEST(StepFlakes, OnlyTheActiveFlakesAreStepped) {
-    TextScene t(8, 8, kPictureColor);
-    std::vector<CFlake> flakes = {FlakeHeadingFor(FlakeShape::Dot, 3, 4), FlakeHeadingFor(FlakeShape::Dot, 5, 5)};
+TEST(SnowSceneStep, OnlyTheActiveFlakesAreAdvancedAndStepped) {
+    // "Star Number" 0 makes 195 of an 800 x 8 scene's flakes active: the last
+    // five of 200 are not.
+    SceneOnPicture t(200, 0);
+    ASSERT_EQ(t.snow.ActiveFlakes(), 195);
+    CFlake* flakes = t.snow.Flakes();
+    for (int i = 0; i < 200; ++i) {
+        flakes[i] = FlakeHeadingFor(FlakeShape::Dot, 5);
+        flakes[i].m_x = 100.0;    // far right of the scene: its step draws nothing
+        flakes[i].m_vx = -0.001;  // drifting back towards the scene: not gone for good
+        flakes[i].m_dwLastTick = 40;
+    }
+    flakes[0] = FlakeHeadingFor(FlakeShape::Dot, 4);
+    const CFlake last = flakes[199];
     CScriptedRandom random;
     CManualTicks ticks(100);
-    flakes[1].m_dwLastTick = 40;
-    AdvanceFlakes(flakes.data(), 1, ticks, random);
-    StepFlakes(flakes.data(), 1, t.surface, t.scene, random);
-    EXPECT_EQ(flakes[0].m_drawnX, 3);
-    EXPECT_EQ(flakes[1].m_drawnX, kNothingDrawn);
-    EXPECT_EQ(flakes[1].m_dwLastTick, 40u);
-    EXPECT_EQ(flakes[1].m_x, (5 + 0.5 - 4.5) / 8);
+    t.snow.Advance(ticks, random);
+    t.snow.Step(t.surface, random);
+    EXPECT_EQ(flakes[0].m_drawnX, kColumn);
+    EXPECT_EQ(flakes[194].m_dwLastTick, 100u);
+    EXPECT_NE(flakes[194].m_x, last.m_x);
+    for (int i = 195; i < 200; ++i) {
+        EXPECT_EQ(flakes[i].m_dwLastTick, 40u) << i;
+        EXPECT_EQ(flakes[i].m_x, last.m_x) << i;
+        EXPECT_EQ(flakes[i].m_px, last.m_px) << i;
+    }
 }
 
 // The occupancy each cell should have: one per active flake whose drawn
@@ -192,7 +229,7 @@ std::vector<double> FlakeFields(const CFlake& f) {
 
 // The same scene twice on two copies of one bitmap: once through the bitmap's
 // inline calls, once through the virtual calls of CPixelSurface.
-TEST(StepFlakes, OnABitmapAsThroughTheVirtualCalls) {
+TEST(SnowSceneStep, OnABitmapAsThroughTheVirtualCalls) {
     struct Case {
         const char* name;
         int width, height, stride;

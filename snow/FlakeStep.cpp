@@ -1,39 +1,21 @@
-// Every operation of the snow on a surface, written once as a template and
-// compiled here for each of the two surface types: CPixelSurface, any surface
-// through its virtual calls, and CBitmapSurface, whose inline calls reach the
-// bits. The headers publish each operation as two plain overloads, so that a
-// surface of any type binds to one of them as it is; the bodies, the landing
-// rules and the step among them, are compiled nowhere else.
+// A flake's step on a surface: the step, the landing rules, the drawing and
+// restoring of footprints, and the stepping pass over an array of flakes. Each
+// is written once, as a template over the surface type, and published as two
+// plain overloads, so that a surface of any type binds to one of them as it
+// is: CPixelSurface, any surface through its virtual calls, and CBitmapSurface,
+// whose inline calls reach the bits. They are compiled here, in one unit and
+// nowhere else, so that the pass, the step, the landing and the drawing reach
+// one another and a bitmap's pixels without a call.
 #include <algorithm>
 #include <climits>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "BitmapSurface.h"
 #include "Flake.h"
 #include "FlakeShape.h"
 #include "Sine.h"
-#include "SnowPass.h"
 
 namespace {
-
-template <class TSurface>
-void CaptureBackgroundOn(CSceneBuffers& scene, const TSurface& surface) {
-    // Nothing to fill, however long the one side: neither a row of it nor a
-    // pass over its columns.
-    if (scene.Width() == 0 || scene.Height() == 0) return;
-    if constexpr (TSurface::kPixelsInMemory) {
-        std::vector<PixelColor> row(static_cast<std::size_t>(scene.Width()));
-        for (int y = 0; y < scene.Height(); ++y) {
-            surface.ReadRow(y, row.data(), scene.Width());
-            scene.SetBackgroundRow(y, row.data());
-        }
-    } else {
-        for (int x = 0; x < scene.Width(); ++x)
-            for (int y = 0; y < scene.Height(); ++y) scene.SetBackground(x, y, surface.GetPixel(x, y));
-    }
-}
 
 template <class TSurface>
 void RestoreFootprintOn(TSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
@@ -240,9 +222,6 @@ void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
     m_drawnX = m_px;
     m_drawnY = m_py;
 }
-
-void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) { CaptureBackgroundOn(scene, surface); }
-void CaptureBackground(CSceneBuffers& scene, const CBitmapSurface& surface) { CaptureBackgroundOn(scene, surface); }
 
 void RestoreFootprint(CPixelSurface& dc, const CSceneBuffers& scene, int x, int y, int shape) {
     RestoreFootprintOn(dc, scene, x, y, shape);
