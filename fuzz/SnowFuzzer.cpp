@@ -8,8 +8,8 @@
 // with a message where it does not.
 //
 // Input, read from the front (missing bytes read as 0):
-//   size byte, [u16 | u8]  width: a byte below 0xF0 gives 0..47, up to 0xFE a u16 gives
-//                           0..2048, 0xFF a u8 gives INT_MAX - u8
+//   size byte, [u16 | u8]  width: a byte below 0x80 gives 0..47, below 0xF0 800..847, up
+//                           to 0xFE a u16 gives 0..2048, 0xFF a u8 gives INT_MAX - u8
 //   size byte, [u16 | u8]  height, the same way, then lowered to keep the area at most 2^20
 //                           (so a side near INT_MAX stays only beside a side of 0)
 //   u8 pattern, u32 a, u32 b, u8 period     the picture (colours keep their low 24 bits);
@@ -134,11 +134,14 @@ int ReadBiased(CInputReader& in, int small, int large) {
     return b < 0xF0 ? b % (small + 1) : in.U16() % (large + 1);
 }
 
-// A side of the scene: as ReadBiased, up to 47 and 2048, and now and then as
-// long as an int allows, as a parent window of such a size gives its preview.
+// A side of the scene: mostly small, so that most inputs run fast, up to 47,
+// or just wide enough to keep its picture, 800 to 847; now and then up to
+// 2048, or as long as an int allows, as a parent window of such a size gives
+// its preview.
 int ReadSide(CInputReader& in) {
     const std::uint8_t b = in.U8();
-    if (b < 0xF0) return b % 48;
+    if (b < 0x80) return b % 48;
+    if (b < 0xF0) return kWideScene + (b - 0x80) % 48;
     if (b < 0xFF) return in.U16() % 2049;
     return INT_MAX - in.U8();
 }
@@ -173,13 +176,14 @@ PixelColor PictureAt(const Scene& s, int x, int y) {
     }
 }
 
-// Whether a set-up blanks the picture: when told to, or when the picture is
-// exactly white at all three probes.
+// Whether a set-up blanks the picture: when told to, on a scene narrower
+// than 800, and when the picture is exactly white at all three probes.
 bool BlankedBySetUp(const Scene& s) {
+    if (s.blank || s.width < 800) return true;
     const int probes[3][2] = {{s.width / 2, 10}, {10, s.height - 10}, {s.width - 10, s.height - 10}};
     for (const auto& p : probes)
         if (p[0] < 0 || p[0] >= s.width || p[1] < 0 || p[1] >= s.height || PictureAt(s, p[0], p[1]) != kSnowWhite)
-            return s.blank;
+            return false;
     return true;
 }
 

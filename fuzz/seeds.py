@@ -13,7 +13,11 @@ def biased(n, small):
 
 
 def side(n):
-    return bytes([0xFF, INT_MAX - n]) if n > 2048 else biased(n, 47)
+    if n > 2048:
+        return bytes([0xFF, INT_MAX - n])
+    if 800 <= n <= 847:
+        return bytes([0x80 + n - 800])
+    return biased(n, 47)
 
 
 def tick(ms):
@@ -47,15 +51,15 @@ SEEDS = {
     'one-pixel': seed(1, 1, pattern=1, a=3, capacity=15, star_number=100, frames=[0, 10, 40]),
     'odd-stripes': seed(7, 5, pattern=2, a=GREY, period=2, stride=3, capacity=90, star_number=100,
                         frames=[10, 10, 0, 10, 100, 10]),
-    'checker-wrap': seed(47, 33, pattern=3, b=GREY, period=3, stride=1, capacity=600, star_number=100,
+    'checker-wrap': seed(847, 33, pattern=3, b=GREY, period=3, stride=1, capacity=600, star_number=100,
                          first_tick=0xFFFFFFF0, tick_step=1, frames=[8, 8, 8, 8, 0, 8, 8]),
-    'white-block': seed(301, 201, pattern=4, a=GREY, b=0x0A14, period=12, capacity=2000, star_number=50,
+    'white-block': seed(820, 60, pattern=4, a=GREY, b=0x0A14, period=12, capacity=2000, star_number=50,
                         frames=[20, 500, 3000, 20, 20, 70000]),
-    'near-white': seed(64, 48, pattern=1, a=1, capacity=300, star_number=100, star_speed=100,
+    'near-white': seed(840, 48, pattern=1, a=1, capacity=300, star_number=100, star_speed=100,
                        frames=[1000, 1000, 1000, 1000]),
-    'noise-pause': seed(160, 120, pattern=5, a=GREY, b=0x204080, capacity=1000, star_number=100,
+    'noise-pause': seed(810, 40, pattern=5, a=GREY, b=0x204080, capacity=1000, star_number=100,
                         frames=[30, 30, 30, 2000, 30, 0x80000000, 30]),
-    'odd-codes': seed(40, 30, pattern=2, a=GREY, period=4, capacity=200, star_number=100,
+    'odd-codes': seed(801, 30, pattern=2, a=GREY, period=4, capacity=200, star_number=100,
                       codes=[(0, 0), (1, -1), (2, 4), (3, INT_MAX), (4, INT_MIN)], frames=[50] * 8),
     'extreme-speed': seed(33, 17, pattern=3, b=GREY, capacity=100, star_number=INT_MAX,
                           star_speed=INT_MAX, frames=[0, 1, 100, 65535, 0xFFFFFFFF]),

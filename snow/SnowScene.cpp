@@ -30,8 +30,8 @@ CSnowScene::CSnowScene(int capacity, int starSpeed, CRandomSource& random) {
 }
 
 template <class TSurface>
-void CSnowScene::SetUpOn(TSurface& surface, int width, int height, bool blank, int starNumber) {
-    if (blank) surface.FillRect(0, 0, width, height, kBlack);
+void CSnowScene::SetUpOn(TSurface& surface, int width, int height, bool blankScreen, int starNumber) {
+    if (Blanks(width, blankScreen)) surface.FillRect(0, 0, width, height, kBlack);
 
     // The all-white test, its probes in the order they are read: a picture
     // white at all three is blanked too.
@@ -54,12 +54,12 @@ void CSnowScene::SetUpOn(TSurface& surface, int width, int height, bool blank, i
     m_nFlakes = sceneFits ? ActiveFlakeCount(width, height, starNumber, Capacity()) : 0;
 }
 
-void CSnowScene::SetUp(CPixelSurface& surface, int width, int height, bool blank, int starNumber) {
-    SetUpOn(surface, width, height, blank, starNumber);
+void CSnowScene::SetUp(CPixelSurface& surface, int width, int height, bool blankScreen, int starNumber) {
+    SetUpOn(surface, width, height, blankScreen, starNumber);
 }
 
-void CSnowScene::SetUp(CBitmapSurface& surface, int width, int height, bool blank, int starNumber) {
-    SetUpOn(surface, width, height, blank, starNumber);
+void CSnowScene::SetUp(CBitmapSurface& surface, int width, int height, bool blankScreen, int starNumber) {
+    SetUpOn(surface, width, height, blankScreen, starNumber);
 }
 
 void CSnowScene::Advance(CTickSource& ticks, CRandomSource& random) {

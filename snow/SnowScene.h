@@ -29,15 +29,21 @@ public:
     CSnowScene(const CSnowScene&) = delete;
     CSnowScene& operator=(const CSnowScene&) = delete;
 
+    // Whether a set-up of a scene this wide blanks it whatever its picture:
+    // when blankScreen, the "Blankscr" setting, is set, and always on a scene
+    // narrower than kWideScene.
+    static bool Blanks(int width, bool blankScreen) { return blankScreen || width < kWideScene; }
+
     // A paint's set-up on the surface that shows the width x height scene
-    // (neither negative): the surface is filled black when blank is set, and
-    // also when it is exactly white at all three probes; the first set-up then
+    // (neither negative): the surface is filled black where Blanks(width,
+    // blankScreen) says so, and also when it is exactly white at all three
+    // probes; the first set-up then
     // takes what the surface shows as the scene (without memory for the
     // buffers the scene stays empty); last, the active flakes are counted
     // from the scene size and starNumber, the "Star Number" setting. A scene
     // of another size than the one taken has no active flakes.
-    void SetUp(CPixelSurface& surface, int width, int height, bool blank, int starNumber);
-    void SetUp(CBitmapSurface& surface, int width, int height, bool blank, int starNumber);
+    void SetUp(CPixelSurface& surface, int width, int height, bool blankScreen, int starNumber);
+    void SetUp(CBitmapSurface& surface, int width, int height, bool blankScreen, int starNumber);
     // The next set-up takes the scene afresh.
     void ForgetCapture() { m_bCaptured = false; }
 
@@ -57,7 +63,7 @@ public:
 
 private:
     template <class TSurface>
-    void SetUpOn(TSurface& surface, int width, int height, bool blank, int starNumber);
+    void SetUpOn(TSurface& surface, int width, int height, bool blankScreen, int starNumber);
 
     std::vector<CFlake> m_flakes;  // its length, the capacity, is fixed at construction
     CSceneBuffers m_buffers;       // empty until the first set-up, then of the scene's size

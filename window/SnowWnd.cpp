@@ -63,7 +63,7 @@ BOOL CSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pP
     // first paint takes as the scene is read from the screen now, before the
     // window appears. A window that is blanked anyway needs none.
     const HWND hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
-    if (m_bitmap.Create(width, height) && width >= kWideWindow && !m_bBlankScreen) {
+    if (m_bitmap.Create(width, height) && !CSnowScene::Blanks(width, m_bBlankScreen != FALSE)) {
         POINT origin = {rect.left, rect.top};
         if (hParent) ClientToScreen(hParent, &origin);
         m_bitmap.CaptureScreen(origin.x, origin.y);
@@ -133,15 +133,13 @@ void CSnowWnd::OnPaint() {
     // No picture was had at Create, or the client is not the window's size:
     // a new one, all black.
     if (!PictureFits(client)) m_bitmap.Create(width, height);
-    // A narrow window is blanked always, a wide one when set to.
-    const bool blank = width < kWideWindow || m_bBlankScreen;
     const int starNumber = ReadSetting(kSettingStarNumber);
     if (DrawsOnPicture(client)) {
         const RECT& area = dc.m_ps.rcPaint;
         CBitmapSurface surface = m_bitmap.Surface();
         // Outside the area being repainted the picture neither changes nor reads.
         surface.SetClip(area.left, area.top, area.right, area.bottom);
-        m_scene.SetUp(surface, width, height, blank, starNumber);
+        m_scene.SetUp(surface, width, height, m_bBlankScreen != FALSE, starNumber);
         m_scene.Step(surface, m_random);
         m_bitmap.Present(dc, area);
         // The paint wrote only inside the area, which is shown now. A paint of
@@ -150,7 +148,7 @@ void CSnowWnd::OnPaint() {
         if (EqualRect(&area, &client)) m_bitmap.ForgetChanges();
     } else {
         CDeviceSurface surface(dc);
-        m_scene.SetUp(surface, width, height, blank, starNumber);
+        m_scene.SetUp(surface, width, height, m_bBlankScreen != FALSE, starNumber);
         m_scene.Step(surface, m_random);
     }
 }

@@ -62,8 +62,8 @@ public:
     BOOL BlankScreen() const { return m_bBlankScreen; }
     int Resolution() const { return m_nResolution; }
 
-    // Windows at least this wide get the snow window class and may show the
-    // screen's picture; narrower ones are always blanked.
+    // Windows at least this wide, as wide as the scenes that may show the
+    // screen's picture, get the snow window class with its cursor.
     static constexpr int kWideWindow = kWideScene;
     // The one timer of a snow window.
     static constexpr UINT_PTR kTimerId = 1;

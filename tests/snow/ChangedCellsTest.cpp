@@ -201,7 +201,7 @@ TEST(ChangedCells, ATrackedBitmapMarksWhatItWritesInsideItsClip) {
 // from before the pass lies in a gathered rectangle, at the edges and the
 // corners of the bitmap as well as inside.
 TEST(ChangedCells, EveryPixelAPassChangesIsGathered) {
-    constexpr int kWidth = 300, kHeight = 200, kFlakes = 3000;
+    constexpr int kWidth = 800, kHeight = 200, kFlakes = 3000;  // wide enough to keep its picture
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight, 0x00204060);
     for (int x = 0; x < kWidth; ++x) bits[static_cast<std::size_t>(120) * kWidth + x] = 0x00FFFFFF;
     CBitmapSurface surface(bits.data(), kWidth, kHeight, kWidth);

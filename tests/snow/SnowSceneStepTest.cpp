@@ -111,9 +111,10 @@ std::vector<int> ExpectedOccupancy(const std::vector<CFlake>& flakes, int width,
 // for a few thousand frames.
 class SnowfallScenario : public testing::Test {
 protected:
-    static constexpr int kWidth = 200, kHeight = 150;
-    static constexpr int kLeft = 60, kRight = 139, kTop = 90, kBottom = 109;  // the rectangle, inclusive
-    static constexpr int kFlakes = 300, kPasses = 4000;
+    // Wide enough to keep its picture.
+    static constexpr int kWidth = 800, kHeight = 150;
+    static constexpr int kLeft = 240, kRight = 559, kTop = 90, kBottom = 109;  // the rectangle, inclusive
+    static constexpr int kFlakes = 1200, kPasses = 4000;
 
     SnowfallScenario() : surface(kWidth, kHeight, kPictureColor), random(20261222), snow(kFlakes, 50, random) {
         for (int y = kTop; y <= kBottom; ++y)
@@ -236,8 +237,8 @@ TEST(SnowSceneStep, OnABitmapAsThroughTheVirtualCalls) {
         int clipLeft, clipTop, clipRight, clipBottom;
     };
     const Case kCases[] = {
-        {"whole bitmap", 120, 90, 120, 0, 0, 120, 90},
-        {"padded rows, clipped inside the scene", 120, 90, 128, 10, 5, 100, 80},
+        {"whole bitmap", 800, 90, 800, 0, 0, 800, 90},
+        {"padded rows, clipped inside the scene", 800, 90, 808, 10, 5, 780, 80},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

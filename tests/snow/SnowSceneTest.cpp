@@ -10,39 +10,45 @@
 
 namespace {
 
-// What the first set-up takes as the scene of a 40 x 30 picture: the picture,
-// or black where the set-up is told to blank or the picture is white at all
-// three probes, (20, 10), (10, 20) and (30, 20).
+// What the first set-up takes as the scene of a picture 30 high: the picture,
+// or black where the "Blankscr" setting is set, where the scene is narrower
+// than 800, or where the picture is white at all three probes, (width / 2,
+// 10), (10, 20) and (width - 10, 20).
 TEST(SnowScene, TheFirstSetUpTakesThePictureOrBlack) {
     struct Case {
         const char* name;
+        int width;
         PixelColor picture;
-        PixelColor atFirstProbe;  // (20, 10)
-        bool blank;
+        PixelColor atFirstProbe;
+        bool blankScreen;
         PixelColor captured;  // elsewhere than at the first probe; 0 when blanked
     };
     const Case kCases[] = {
-        {"a picture", kPictureColor, kPictureColor, false, kPictureColor},
-        {"a picture, blanked", kPictureColor, kPictureColor, true, 0},
-        {"white at every probe", kSnowWhite, kSnowWhite, false, 0},
-        {"white but at one probe", kSnowWhite, kPictureColor, false, kSnowWhite},
-        {"white but nearly so at one probe", kSnowWhite, kNearlyWhite, false, kSnowWhite},
+        {"a picture", 800, kPictureColor, kPictureColor, false, kPictureColor},
+        {"a picture, blanked", 800, kPictureColor, kPictureColor, true, 0},
+        {"a picture, narrower than 800", 799, kPictureColor, kPictureColor, false, 0},
+        {"a picture, narrower than 800 and blanked", 40, kPictureColor, kPictureColor, true, 0},
+        {"a picture, wider than 800", 1500, kPictureColor, kPictureColor, false, kPictureColor},
+        {"white at every probe", 800, kSnowWhite, kSnowWhite, false, 0},
+        {"white but at one probe", 800, kSnowWhite, kPictureColor, false, kSnowWhite},
+        {"white but nearly so at one probe", 800, kSnowWhite, kNearlyWhite, false, kSnowWhite},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        CMemorySurface surface(40, 30, c.picture);
-        surface.SetPixelV(20, 10, c.atFirstProbe);
+        const int probeX = c.width / 2;
+        CMemorySurface surface(c.width, 30, c.picture);
+        surface.SetPixelV(probeX, 10, c.atFirstProbe);
         CPortableRandom random(1);
         CSnowScene snow(15, 50, random);
-        snow.SetUp(surface, 40, 30, c.blank, 6);
+        snow.SetUp(surface, c.width, 30, c.blankScreen, 6);
         ASSERT_TRUE(snow.Captured());
-        ASSERT_EQ(snow.Buffers().Width(), 40);
+        ASSERT_EQ(snow.Buffers().Width(), c.width);
         ASSERT_EQ(snow.Buffers().Height(), 30);
         const bool blanked = c.captured == 0;
         int wrong = 0;
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) {
-                const PixelColor expected = blanked ? 0 : x == 20 && y == 10 ? c.atFirstProbe : c.picture;
+            for (int x = 0; x < c.width; ++x) {
+                const PixelColor expected = blanked ? 0 : x == probeX && y == 10 ? c.atFirstProbe : c.picture;
                 wrong += snow.Buffers().Background(x, y) != expected || surface.GetPixel(x, y) != expected;
             }
         EXPECT_EQ(wrong, 0);
@@ -52,18 +58,18 @@ TEST(SnowScene, TheFirstSetUpTakesThePictureOrBlack) {
 // The count follows "Star Number" at every set-up, within the array, and only
 // on a scene of the size first taken; later set-ups take nothing anew.
 TEST(SnowScene, EverySetUpCountsTheFlakesOnTheSceneFirstTaken) {
-    CMemorySurface surface(300, 200, kPictureColor);
+    CMemorySurface surface(900, 200, kPictureColor);
     CPortableRandom random(2);
     CSnowScene snow(600, 50, random);
-    snow.SetUp(surface, 300, 200, false, 6);
-    EXPECT_EQ(snow.ActiveFlakes(), ActiveFlakeCount(300, 200, 6, 600));
+    snow.SetUp(surface, 900, 200, false, 6);
+    EXPECT_EQ(snow.ActiveFlakes(), ActiveFlakeCount(900, 200, 6, 600));
     surface.SetPixelV(5, 5, kSnowWhite);
-    snow.SetUp(surface, 300, 200, false, 100);
+    snow.SetUp(surface, 900, 200, false, 100);
     EXPECT_EQ(snow.ActiveFlakes(), 600);
     EXPECT_EQ(snow.Buffers().Background(5, 5), kPictureColor);
-    snow.SetUp(surface, 301, 200, false, 6);
+    snow.SetUp(surface, 901, 200, false, 6);
     EXPECT_EQ(snow.ActiveFlakes(), 0);
-    EXPECT_EQ(snow.Buffers().Width(), 300);
+    EXPECT_EQ(snow.Buffers().Width(), 900);
 
     // A scene whose buffers cannot be had is taken as empty, and runs no flake.
     CSnowScene huge(600, 50, random);
