@@ -24,32 +24,13 @@ inline double Sine(double a) {
 constexpr double kSineEstimateRange = 8.0;
 constexpr double kSineEstimateError = 0x1p-50;
 
-// A few multiplications and additions in place of the sine. Why they stay
-// within the bound, with u = 2^-53, every operation rounding to nearest (off
-// by at most u times its result, or 2^-1074 below 2^-1022) and |a| <= 8:
-// - Reduction. k is the integer nearest to a/pi (within 0.5 + 2^-50 of it),
-//   so |k| <= 3 and |a - k pi| <= pi/2 + 2^-48. kPiHigh has 33 significant
-//   bits, so k * kPiHigh is exact, and so is a - k * kPiHigh: both are
-//   multiples of 2^-52 (|a| >= 1 wherever k != 0) and the difference is below
-//   2. Then r = fl(that - k * kPiLow) is off a - k pi by at most u (u/2 where
-//   |r| < 1) plus below 10^-25 for kPiLow and its product, so sin r is off
-//   sin(a - k pi) by at most 0.541u (|cos r| <= cos 1 where |r| >= 1).
-// - Truncation. The Taylor series of sin r to r^21, alternating with falling
-//   terms: off by at most |r|^23 / 23! <= 0.012u.
-// - Coefficients. The +-1/n! rounded to double: sum |error| |r|^n <= 0.334u.
-// - Evaluation. z = r^2, the Horner sum q of the series after r, then
-//   r + (r z) q. q's own roundings add up to at most 0.189u, z's reach q as
-//   0.024u; the tail (r z) q, at most 0.571 in size, gets 3u of relative error
-//   from z, r z and the product, and |r z| <= 3.876 times q's 0.213u; the
-//   final sum, at most 1, adds u/2. In all at most 3.04u.
-// So the estimate is within 3.93u of sin a. Sine(a) is within 1 ulp of sin a,
-// at most u: fsin is within 1 ulp of its 64-bit result on the argument reduced
-// with a 66-bit pi, as the processors' makers document, so within u/2 + 2^-62
-// once rounded to double; glibc documents 1 ulp for its sin. Hence
-// |SineEstimate(a) - Sine(a)| <= 4.93u < 5u, and kSineEstimateError = 8u
-// leaves room for the rounding of s -/+ 8u in WobbledFromEstimate (at most u),
-// which keeps both ends on their side of Sine(a).
-// tests/snow/SineTest.cpp checks the parts against a 113-bit sine.
+// A few multiplications and additions in place of the sine: a reduction by
+// a two-part pi and the Taylor series to r^21. With every operation rounding
+// to nearest, |SineEstimate(a) - Sine(a)| <= 4.93 * 2^-53 wherever |a| <= 8,
+// which leaves kSineEstimateError = 2^-50 room for the rounding of s -/+ that
+// error in WobbledFromEstimate, so both ends stay on their side of Sine(a).
+// The derivation is in docs/sine-bound.md; tests/snow/SineTest.cpp checks the
+// parts against a 113-bit sine.
 inline double SineEstimate(double a) {
     constexpr double kInversePi = 0x1.45f306dc9c883p-2;
     constexpr double kPiHigh = 0x1.921fb544p+1;  // pi to 33 bits

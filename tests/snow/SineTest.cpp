@@ -94,7 +94,7 @@ struct CWorst {
     double value = 0, at = 0;
 };
 
-// The bound WobbledFromEstimate relies on, in the parts its proof in Sine.h
+// The bound WobbledFromEstimate relies on, in the parts its proof (docs/sine-bound.md)
 // adds up: the estimate against the true sine (a 113-bit one), the runtime's
 // sine against the true sine, and so the estimate against the runtime's sine.
 TEST(SineEstimate, StaysWithinItsBoundOfTheTrueSineAndOfTheRuntimesSine) {
