@@ -12,13 +12,6 @@
 
 namespace {
 
-// Advances by a fixed 10 ms a frame, the platform's shortest timer period.
-class CFrameTicks final : public CTickSource {
-public:
-    std::uint32_t GetTickCount() override { return m_dwNow; }
-    std::uint32_t m_dwNow = 1000;
-};
-
 // A dark picture with a white band to settle on.
 PixelColor PictureAt(int y, int height) {
     return (y > height * 2 / 3 && y < height * 2 / 3 + 20) ? kSnowWhite : 0x00402010;
@@ -44,7 +37,7 @@ void RunFrames(benchmark::State& state, TSurface& surface, int width, int height
         state.SkipWithError("no memory for the scene");
         return;
     }
-    CFrameTicks ticks;
+    CManualTicks ticks(1000);
     auto frame = [&](std::uint32_t milliseconds) {
         ticks.m_dwNow += milliseconds;
         snow.Advance(ticks, random);

@@ -39,13 +39,6 @@ void Pump() {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
-// Simulated time, so that a warm-up of many seconds of snowfall takes a moment.
-class CBenchTicks final : public CTickSource {
-public:
-    std::uint32_t GetTickCount() override { return m_dwNow; }
-    std::uint32_t m_dwNow = 1000;
-};
-
 // A snow window that can be told to draw through its device contexts, as a
 // window without the in-memory picture would.
 class CMeasuredSnowWnd final : public CSnowWnd {
@@ -64,7 +57,8 @@ struct TickFigures {
 // simulated time in coarse ticks, then timed per 10 ms tick on both surfaces.
 TickFigures TimeTicks(int width, int height, int starNumber, int directTicks) {
     WriteSetting(kSettingStarNumber, starNumber);
-    CBenchTicks ticks;
+    // Simulated time, so that a warm-up of many seconds of snowfall takes a moment.
+    CManualTicks ticks(1000);
     CMeasuredSnowWnd wnd;
     wnd.SetTickSource(&ticks);
     const RECT rect = {0, 0, width, height};

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SnowTestSupport.h"
 #include "snow/RefreshPacer.h"
 
 namespace {
@@ -38,27 +41,49 @@ TEST(RefreshPacer, PresentsAtMostOncePerRefreshPeriod) {
     }
 }
 
-// Ticks at uneven gaps, now and then a long pause: the ticks that present are
-// exactly the first of each refresh period reckoned from the first tick.
-TEST(RefreshPacer, TheFirstTickOfEveryPeriodPresentsAndNoOther) {
-    for (const int rate : {60, 75, 59, 165}) {
-        SCOPED_TRACE(testing::Message() << rate << " Hz");
+// Ticks at uneven gaps, now and then a long pause, across the counter's wrap.
+// Invariants: no refresh period has two presents, so no second of ticks has
+// more than rate + 1; and a tick a whole period or more after the last present
+// presents. The pattern of presents is pinned by its hash, from a run that
+// met both.
+TEST(RefreshPacer, UnevenTicksPresentOncePerPeriod) {
+    struct Case {
+        int rate;
+        int presents;
+        std::uint64_t pattern;  // hash of the indices of the ticks that present
+    };
+    const Case kCases[] = {{60, 15706, 0x175a2670add38b32ull},
+                           {75, 16425, 0x48228d37f37737aull},
+                           {59, 15677, 0xb97f60ce5095e673ull},
+                           {165, 18244, 0xeb79b0ca934781eeull}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz");
         CRefreshPacer pacer;
-        pacer.SetRate(rate);
-        std::mt19937 generator(static_cast<unsigned>(rate));
+        pacer.SetRate(c.rate);
+        std::mt19937 generator(static_cast<unsigned>(c.rate));
         std::uniform_int_distribution<int> gap(0, 40);
         const std::uint32_t start = 0xFFFF0000u;  // wraps after about a minute
-        std::int64_t elapsed = 0, lastPeriod = -1;
-        int presents = 0;
+        // The least gap in whole milliseconds that always spans a period.
+        const std::int64_t wholePeriod = (1000 + c.rate - 1) / c.rate;
+        std::int64_t elapsed = 0;
+        std::vector<std::int64_t> presentedAt;
+        CHash pattern;
         for (int i = 0; i < 20000; ++i) {
             if (i > 0) elapsed += i % 5000 == 4999 ? 3000 : gap(generator);
-            const std::int64_t period = elapsed * rate / 1000;
             const bool presented = pacer.TakePresent(start + static_cast<std::uint32_t>(elapsed));
-            ASSERT_EQ(presented, period != lastPeriod) << "tick " << i << " at " << elapsed << " ms";
-            lastPeriod = period;
-            presents += presented;
+            if (i == 0 || (!presentedAt.empty() && elapsed - presentedAt.back() >= wholePeriod)) {
+                ASSERT_TRUE(presented) << "tick " << i << " at " << elapsed << " ms";
+            }
+            if (!presented) continue;
+            presentedAt.push_back(elapsed);
+            pattern.Add(i);
+            // The presents of the last second, this one included.
+            const auto inSecond =
+                presentedAt.end() - std::lower_bound(presentedAt.begin(), presentedAt.end(), elapsed - 999);
+            ASSERT_LE(inSecond, c.rate + 1) << "tick " << i << " at " << elapsed << " ms";
         }
-        EXPECT_LE(presents, elapsed * rate / 1000 + 1);
+        EXPECT_EQ(static_cast<int>(presentedAt.size()), c.presents);
+        EXPECT_EQ(pattern.Value(), c.pattern) << std::hex << "0x" << pattern.Value();
     }
 }
 

@@ -9,23 +9,6 @@
 
 namespace {
 
-// 64-bit FNV-1a, fed value by value.
-class CHash {
-public:
-    void Add(const void* p, std::size_t n) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) m_nValue = (m_nValue ^ bytes[i]) * 0x100000001B3ull;
-    }
-    template <class T>
-    void Add(const T& value) {
-        Add(&value, sizeof value);
-    }
-    std::uint64_t Value() const { return m_nValue; }
-
-private:
-    std::uint64_t m_nValue = 0xCBF29CE484222325ull;
-};
-
 // A screen-sized picture: a dark desktop with white windows of several sizes,
 // a white taskbar and a patterned strip, so flakes settle, bounce and pile up
 // on all three edges of white that the landing rules know.

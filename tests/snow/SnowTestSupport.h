@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -33,16 +34,21 @@ private:
     std::size_t m_nNext = 0;
 };
 
-// A tick counter that the test sets; every reading is counted.
-class CManualTicks final : public CTickSource {
+// 64-bit FNV-1a, fed value by value: a result pinned in a few digits.
+class CHash {
 public:
-    explicit CManualTicks(std::uint32_t now = 0) : m_dwNow(now) {}
-    std::uint32_t GetTickCount() override {
-        ++m_nReadings;
-        return m_dwNow;
+    void Add(const void* p, std::size_t n) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) m_nValue = (m_nValue ^ bytes[i]) * 0x100000001B3ull;
     }
-    std::uint32_t m_dwNow;
-    int m_nReadings = 0;
+    template <class T>
+    void Add(const T& value) {
+        Add(&value, sizeof value);
+    }
+    std::uint64_t Value() const { return m_nValue; }
+
+private:
+    std::uint64_t m_nValue = 0xCBF29CE484222325ull;
 };
 
 // Draws that give each shape from a flake's first random draw.

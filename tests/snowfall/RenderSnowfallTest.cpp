@@ -253,7 +253,7 @@ TEST_F(RenderSnowfall, EachFrameIsTheSaversPictureAtItsAgeShownForItsTicks) {
 
         std::vector<int> ages;
         for (int i = 0; i < frames; ++i) ages.push_back(i * c.frameTicks);
-        const std::vector<CPicture> expected = SaverPictures(m_picture, Settings(), ages);
+        const std::vector<CPicture> expected = SnowfallPictures(m_picture, Settings(), ages);
         const std::vector<CPicture> decoded = DecodeFrames(Path(c.output), kWidth, kHeight);
         ASSERT_EQ(decoded.size(), expected.size());
         for (std::size_t i = 0; i < decoded.size(); ++i)
@@ -272,7 +272,7 @@ TEST_F(RenderSnowfall, ScaledFramesAverageThePixelsTheyCover) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::vector<CPicture> decoded = DecodeFrames(Path(output), 400, 300);
         ASSERT_EQ(decoded.size(), 2u);
-        const CPicture expected = SaverPictures(m_picture, Settings(), {50})[0];
+        const CPicture expected = SnowfallPictures(m_picture, Settings(), {50})[0];
         int far = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x)
@@ -307,7 +307,7 @@ TEST_F(RenderSnowfall, TheStillIsTheSaversPictureAtItsAge) {
         CPicture still;
         std::string error;
         ASSERT_TRUE(ReadPicture(Path("still.png"), still, error)) << error;
-        EXPECT_EQ(DifferentPixels(still, SaverPictures(m_picture, Settings(), {c.ticks})[0]), 0);
+        EXPECT_EQ(DifferentPixels(still, SnowfallPictures(m_picture, Settings(), {c.ticks})[0]), 0);
     }
 }
 

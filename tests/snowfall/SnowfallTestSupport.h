@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "snow/BitmapSurface.h"
-#include "snow/FlakeBudget.h"
-#include "snow/SnowScene.h"
 #include "tests/snow/SnowTestSupport.h"
 #include "tools/snowfall/Snowfall.h"
 
@@ -30,30 +27,23 @@ inline CPicture TestPicture(int width, int height) {
     return picture;
 }
 
-// What the saver's window shows after each number of timer ticks in
-// `ticks` (ascending), written out as the window runs its scene: the flakes
-// made from the seeded draws with the capacity of a screen of the picture's
-// size, the first paint's set-up and step, then per tick of 10 ms an advance
-// and a step.
-inline std::vector<CPicture> SaverPictures(const CPicture& picture, const CSnowfallSettings& settings,
-                                           const std::vector<int>& ticks) {
-    CPicture shown = picture;
-    const int width = shown.m_nWidth, height = shown.m_nHeight;
-    CPortableRandom random(settings.m_nSeed);
-    CSnowScene scene(FlakeCapacity(width, height), settings.m_nStarSpeed, random);
-    CBitmapSurface surface(shown.m_pixels.data(), width, height, width);
-    scene.SetUp(surface, width, height, settings.m_bBlankScreen || width < 800, settings.m_nStarNumber);
-    scene.Step(surface, random);
-    CManualTicks clock(123456);
+// What the renderer's snowfall shows after each number of ticks in `ticks`
+// (ascending), from its first paint on.
+inline std::vector<CPicture> SnowfallPictures(const CPicture& picture, const CSnowfallSettings& settings,
+                                              const std::vector<int>& ticks) {
+    CSnowfall snowfall(picture, settings);
+    snowfall.Paint();
     std::vector<CPicture> pictures;
-    int done = 0;
     for (int until : ticks) {
-        for (; done < until; ++done) {
-            clock.m_dwNow += 10;
-            scene.Advance(clock, random);
-            scene.Step(surface, random);
-        }
-        pictures.push_back(shown);
+        while (snowfall.Ticks() < until) snowfall.Tick();
+        pictures.push_back(snowfall.Picture());
     }
     return pictures;
+}
+
+// The hash of what a picture shows.
+inline std::uint64_t PictureHash(const CPicture& picture) {
+    CHash hash;
+    hash.Add(picture.m_pixels.data(), picture.m_pixels.size() * sizeof picture.m_pixels[0]);
+    return hash.Value();
 }

@@ -21,14 +21,13 @@ CSnowfall::CSnowfall(CPicture picture, const CSnowfallSettings& settings)
 void CSnowfall::Paint() {
     const int width = m_picture.m_nWidth, height = m_picture.m_nHeight;
     CBitmapSurface surface(m_picture.m_pixels.data(), width, height, width);
-    const bool blank = width < kWideScene || m_settings.m_bBlankScreen;
-    m_scene.SetUp(surface, width, height, blank, m_settings.m_nStarNumber);
+    m_scene.SetUp(surface, width, height, m_settings.m_bBlankScreen, m_settings.m_nStarNumber);
     m_scene.Step(surface, m_random);
 }
 
 void CSnowfall::Tick() {
     CBitmapSurface surface(m_picture.m_pixels.data(), m_picture.m_nWidth, m_picture.m_nHeight, m_picture.m_nWidth);
-    m_ticks.Advance();
+    m_ticks.m_dwNow += kTickMilliseconds;
     m_scene.Advance(m_ticks, m_random);
     m_scene.Step(surface, m_random);
     ++m_nTicks;

@@ -28,16 +28,6 @@ struct CSnowfallSettings {
 // The platform timer's period, the shortest it gives.
 constexpr int kTickMilliseconds = 10;
 
-// A tick counter that moves on only when told, one timer period at a time.
-class CSteadyTicks final : public CTickSource {
-public:
-    std::uint32_t GetTickCount() override { return m_dwNow; }
-    void Advance() { m_dwNow += kTickMilliseconds; }
-
-private:
-    std::uint32_t m_dwNow = 0;  // milliseconds
-};
-
 // The full-screen saver on one monitor that shows `picture`, run by steady
 // timer ticks: the snow window is made with the flake capacity of a screen of
 // the picture's size, the first paint sets its scene up on the picture and
@@ -66,6 +56,6 @@ private:
     CSnowfallSettings m_settings;
     CPortableRandom m_random;  // seeded before the flakes draw from it
     CSnowScene m_scene;        // its flake array sized at construction, its buffers made at the paint
-    CSteadyTicks m_ticks;
+    CManualTicks m_ticks;      // moved on a timer period at each tick
     int m_nTicks = 0;
 };
