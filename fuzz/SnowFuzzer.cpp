@@ -1,9 +1,10 @@
 // A libFuzzer target over the simulation. Each input describes one scene (its
 // size, picture and flakes), a schedule of timer ticks and every random draw;
-// the scene is set up and stepped as a first paint does, then advanced and
-// stepped once per tick, twice side by side: on an in-memory surface through
-// the virtual pixel calls, and on a bitmap through its inline ones, which
-// records where it is written. After every pass it checks what must always
+// the scene is set up and stepped as a first paint does, then runs the steps
+// of its clock that each tick calls for (or, as some inputs ask, an advance by
+// the flakes' own time and a step), twice side by side: on an in-memory
+// surface through the virtual pixel calls, and on a bitmap through its inline
+// ones, which records where it is written. After every pass it checks what must always
 // hold, the rectangles gathered from the bitmap's record among it, and aborts
 // with a message where it does not.
 //
@@ -21,7 +22,8 @@
 //                           with bit 7 of n set, the first code goes on every flake
 //   4 x i32                 width, height, "Star Number" and capacity for one more flake count
 //                           (and the first two as a screen for a capacity)
-//   u32 first tick, u8 tick step per reading
+//   u32 first tick, u8 how ticks run: bit 0 set, an advance by the flakes' own time and a
+//                           step; else the steps of the scene's clock
 //   u8 frames, then frames x (u8 kind [, u16 | u32])   the tick schedule (frames % 17,
 //                           fewer for scenes of more than 2^14 pixels)
 //   the rest               random draws, two bytes each (value % 32768), then a generator
@@ -94,23 +96,6 @@ private:
     std::size_t m_nSize;
     std::size_t m_nPos = 0;
     CPortableRandom m_fallback;
-};
-
-// The schedule's current time; each reading may move it on, as a real clock
-// moves during a long pass.
-class CScheduledTicks final : public CTickSource {
-public:
-    CScheduledTicks(std::uint32_t now, std::uint32_t step) : m_dwNow(now), m_dwStep(step) {}
-    std::uint32_t GetTickCount() override {
-        const std::uint32_t now = m_dwNow;
-        m_dwNow += m_dwStep;
-        return now;
-    }
-    void Jump(std::uint32_t ms) { m_dwNow += ms; }
-
-private:
-    std::uint32_t m_dwNow;
-    std::uint32_t m_dwStep;
 };
 
 struct Scene {
@@ -190,12 +175,10 @@ bool BlankedBySetUp(const Scene& s) {
 // One run of the scene on one kind of surface, with its own copy of the draws.
 struct Run {
     CInputRandom random;
-    CScheduledTicks ticks;
     CSnowScene snow;
 
-    Run(const CInputReader& tail, std::uint32_t seed, std::uint32_t firstTick, std::uint32_t tickStep, int capacity,
-        int starSpeed)
-        : random(tail.Rest(), tail.RestSize(), seed), ticks(firstTick, tickStep), snow(capacity, starSpeed, random) {}
+    Run(const CInputReader& tail, std::uint32_t seed, int capacity, int starSpeed)
+        : random(tail.Rest(), tail.RestSize(), seed), snow(capacity, starSpeed, random) {}
 };
 
 bool SameDouble(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
@@ -378,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (anyCapacity < 0 || anyCapacity % 15 != 0) Fail("capacity not a multiple of 15", anyCapacity, bw, bh);
 
     const std::uint32_t firstTick = in.U32();
-    const std::uint32_t tickStep = in.U8() % 4;
+    const bool ownAdvance = (in.U8() & 1) != 0;
     // Every pass checks every cell: large scenes get fewer frames, so that one
     // input stays within a few million cell checks.
     const long long area = static_cast<long long>(s.width) * s.height;
@@ -397,8 +380,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::uint32_t seed = static_cast<std::uint32_t>(in.Position()) ^ firstTick;
-    Run memory(in, seed, firstTick, tickStep, capacity, starSpeed);
-    Run bitmap(in, seed, firstTick, tickStep, capacity, starSpeed);
+    Run memory(in, seed, capacity, starSpeed);
+    Run bitmap(in, seed, capacity, starSpeed);
 
     CMemorySurface memorySurface(s.width, s.height);
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(s.stride) * s.height, 0xA5A5A5A5u);
@@ -433,16 +416,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checker.Start(memory, s);
     ExpectSameRuns(memory, memorySurface, bitmap, bitmapSurface, bits, s);
 
-    // The first paint's pass, then one frame per tick of the schedule.
+    // The first paint's pass, then one timer tick per time of the schedule:
+    // the steps of the scene's clock, or one advance by the flakes' own time
+    // and a step.
+    CManualTicks ticks(firstTick);
+    memory.snow.Step(memorySurface, memory.random);
+    bitmap.snow.Step(bitmapSurface, bitmap.random);
     for (std::size_t pass = 0; pass <= jumps.size(); ++pass) {
         if (pass > 0) {
-            memory.ticks.Jump(jumps[pass - 1]);
-            bitmap.ticks.Jump(jumps[pass - 1]);
-            memory.snow.Advance(memory.ticks, memory.random);
-            bitmap.snow.Advance(bitmap.ticks, bitmap.random);
+            ticks.m_dwNow += jumps[pass - 1];
+            if (ownAdvance) {
+                memory.snow.Advance(ticks, memory.random);
+                bitmap.snow.Advance(ticks, bitmap.random);
+                memory.snow.Step(memorySurface, memory.random);
+                bitmap.snow.Step(bitmapSurface, bitmap.random);
+            } else {
+                const std::uint32_t sceneTime = memory.snow.Clock().Time();
+                const int steps = memory.snow.Tick(ticks.m_dwNow, memorySurface, memory.random);
+                if (bitmap.snow.Tick(ticks.m_dwNow, bitmapSurface, bitmap.random) != steps)
+                    Fail("the two runs' ticks ran different steps", steps);
+                if (steps < 0 || steps > CSceneClock::kMostStepsPerTick)
+                    Fail("a tick ran steps beyond the bound", steps);
+                if (pass > 1 && memory.snow.Clock().Time() - sceneTime != steps * CSceneClock::kStepMilliseconds)
+                    Fail("the scene's time moved other than a step a step", steps);
+            }
         }
-        memory.snow.Step(memorySurface, memory.random);
-        bitmap.snow.Step(bitmapSurface, bitmap.random);
         checker.AfterPass(memory, memorySurface);
         ExpectSameRuns(memory, memorySurface, bitmap, bitmapSurface, bits, s);
         gathered.AfterPass(changes, bits, s);

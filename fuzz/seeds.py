@@ -32,7 +32,7 @@ def tick(ms):
 
 def seed(width, height, pattern=0, a=BLACK, b=WHITE, period=1, stride=0, capacity=64,
          star_speed=50, star_number=6, codes=(), every_flake=False,
-         count_args=(1024, 768, 6, 27285), first_tick=1000, tick_step=0, frames=(), draws=b''):
+         count_args=(1024, 768, 6, 27285), first_tick=1000, own_advance=False, frames=(), draws=b''):
     out = side(width) + side(height)
     out += struct.pack('<BIIB', pattern, a, b, period - 1) + bytes([stride])
     out += biased(capacity, 239) + struct.pack('<ii', star_speed, star_number)
@@ -40,7 +40,7 @@ def seed(width, height, pattern=0, a=BLACK, b=WHITE, period=1, stride=0, capacit
     for index, code in codes:
         out += struct.pack('<Hi', index, code)
     out += struct.pack('<iiii', *count_args)
-    out += struct.pack('<IB', first_tick, tick_step) + bytes([len(frames)])
+    out += struct.pack('<IB', first_tick, 1 if own_advance else 0) + bytes([len(frames)])
     for ms in frames:
         out += tick(ms)
     return out + draws
@@ -52,17 +52,18 @@ SEEDS = {
     'odd-stripes': seed(7, 5, pattern=2, a=GREY, period=2, stride=3, capacity=90, star_number=100,
                         frames=[10, 10, 0, 10, 100, 10]),
     'checker-wrap': seed(847, 33, pattern=3, b=GREY, period=3, stride=1, capacity=600, star_number=100,
-                         first_tick=0xFFFFFFF0, tick_step=1, frames=[8, 8, 8, 8, 0, 8, 8]),
+                         first_tick=0xFFFFFFF0, frames=[8, 8, 8, 8, 0, 8, 8]),
     'white-block': seed(820, 60, pattern=4, a=GREY, b=0x0A14, period=12, capacity=2000, star_number=50,
                         frames=[20, 500, 3000, 20, 20, 70000]),
     'near-white': seed(840, 48, pattern=1, a=1, capacity=300, star_number=100, star_speed=100,
                        frames=[1000, 1000, 1000, 1000]),
     'noise-pause': seed(810, 40, pattern=5, a=GREY, b=0x204080, capacity=1000, star_number=100,
-                        frames=[30, 30, 30, 2000, 30, 0x80000000, 30]),
+                        own_advance=True, frames=[30, 30, 30, 2000, 30, 0x80000000, 30]),
     'odd-codes': seed(801, 30, pattern=2, a=GREY, period=4, capacity=200, star_number=100,
                       codes=[(0, 0), (1, -1), (2, 4), (3, INT_MAX), (4, INT_MIN)], frames=[50] * 8),
     'extreme-speed': seed(33, 17, pattern=3, b=GREY, capacity=100, star_number=INT_MAX,
-                          star_speed=INT_MAX, frames=[0, 1, 100, 65535, 0xFFFFFFFF]),
+                          star_speed=INT_MAX, own_advance=True,
+                          frames=[0, 1, 100, 65535, 0xFFFFFFFF]),
     'scripted-draws': seed(21, 13, pattern=2, a=GREY, period=3, capacity=15, star_number=100,
                            frames=[25, 25, 25, 25],
                            draws=b''.join(struct.pack('<H', d) for d in
@@ -71,7 +72,7 @@ SEEDS = {
     'count-overflow': seed(8, 8, count_args=(INT_MIN, INT_MIN, INT_MIN, INT_MAX), frames=[25]),
     # Flakes with the most negative shape code falling below the bottom.
     'bottom-row-overflow': seed(100, 200, capacity=4096, star_number=INT_MAX,
-                                codes=[(0, INT_MIN)], every_flake=True,
+                                codes=[(0, INT_MIN)], every_flake=True, own_advance=True,
                                 frames=[4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000]),
     # Scenes without pixels but with one side as long as an int allows, as a
     # parent window of such a size gives its preview: every flake runs.

@@ -62,6 +62,29 @@ void CSnowScene::SetUp(CBitmapSurface& surface, int width, int height, bool blan
     SetUpOn(surface, width, height, blankScreen, starNumber);
 }
 
+template <class TSurface>
+int CSnowScene::TickOn(std::uint32_t now, TSurface& surface, CRandomSource& random) {
+    const int steps = StepsDue(now);
+    for (int i = 0; i < steps; ++i) {
+        AdvanceStep(random);
+        Step(surface, random);
+    }
+    return steps;
+}
+
+int CSnowScene::Tick(std::uint32_t now, CPixelSurface& surface, CRandomSource& random) {
+    return TickOn(now, surface, random);
+}
+
+int CSnowScene::Tick(std::uint32_t now, CBitmapSurface& surface, CRandomSource& random) {
+    return TickOn(now, surface, random);
+}
+
+void CSnowScene::AdvanceStep(CRandomSource& random) {
+    m_clock.NextStep();
+    Advance(m_clock, random);
+}
+
 void CSnowScene::Advance(CTickSource& ticks, CRandomSource& random) {
     for (int i = 0; i < m_nFlakes; ++i) m_flakes[i].Advance(ticks, random);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Flake.h"
 #include "PixelSurface.h"
 #include "RandomSource.h"
 #include "SceneBuffers.h"
+#include "SceneClock.h"
 #include "TickSource.h"
 
 class CBitmapSurface;
@@ -15,10 +17,12 @@ class CBitmapSurface;
 constexpr int kWideScene = 800;
 
 // The snow of one window: its flake array, the background snapshot and
-// occupancy grid of its scene, and how many of the flakes are active. A paint
-// sets it up on the surface it draws on and steps it; a timer tick advances
-// and steps it. The caller picks the surface, reads the settings, gives the
-// sources of time and chance, and shows what was drawn. The operations on a
+// occupancy grid of its scene, how many of the flakes are active, and the
+// scene's own clock. A paint sets it up on the surface it draws on and steps
+// it; a timer tick runs the steps of 10 ms of the scene's time that the tick's
+// time calls for, each an advance and a step. The caller picks the surface,
+// reads the settings, gives the times of its ticks and the source of chance,
+// and shows what was drawn. The operations on a
 // surface take any surface, or a bitmap through its inline calls.
 // Owns the flake array and both buffers, and releases them when destroyed.
 class CSnowScene {
@@ -47,7 +51,20 @@ public:
     // The next set-up takes the scene afresh.
     void ForgetCapture() { m_bCaptured = false; }
 
-    // Every active flake, in array order, moves by the time since its last advance.
+    // A timer tick at `now`, the driver's time in milliseconds: the steps that
+    // the scene's clock says are due (CSceneClock), each an AdvanceStep and a
+    // Step on the surface. Returns how many ran.
+    int Tick(std::uint32_t now, CPixelSurface& surface, CRandomSource& random);
+    int Tick(std::uint32_t now, CBitmapSurface& surface, CRandomSource& random);
+    // The parts of Tick, for a driver that looks between them: the steps due
+    // at `now`, and the advance of one step, which moves the scene's time on by
+    // a step and every active flake by that time.
+    int StepsDue(std::uint32_t now) { return m_clock.StepsFor(now); }
+    void AdvanceStep(CRandomSource& random);
+    const CSceneClock& Clock() const { return m_clock; }
+
+    // Every active flake, in array order, moves by the time since its last
+    // advance, read from `ticks`; what AdvanceStep does with the scene's time.
     void Advance(CTickSource& ticks, CRandomSource& random);
     // Every active flake, in array order, takes its step on the surface.
     void Step(CPixelSurface& surface, CRandomSource& random);
@@ -63,10 +80,13 @@ public:
 
 private:
     template <class TSurface>
+    int TickOn(std::uint32_t now, TSurface& surface, CRandomSource& random);
+    template <class TSurface>
     void SetUpOn(TSurface& surface, int width, int height, bool blankScreen, int starNumber);
 
     std::vector<CFlake> m_flakes;  // its length, the capacity, is fixed at construction
     CSceneBuffers m_buffers;       // empty until the first set-up, then of the scene's size
     int m_nFlakes = 0;             // active flakes, the first m_nFlakes of the array; 0 until the first set-up
     bool m_bCaptured = false;      // true once a set-up has taken the scene, or found no memory for its buffers
+    CSceneClock m_clock;           // the flakes' time; starts at the first tick
 };

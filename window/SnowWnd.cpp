@@ -1,6 +1,7 @@
 #include "SnowWnd.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "config/SettingsTable.h"
 #include "res/Resource.h"
@@ -8,23 +9,6 @@
 #include "snow/FlakeBudget.h"
 #include "winlib/Dc.h"
 #include "winlib/WinApp.h"
-
-namespace {
-
-// The refresh rate of the monitor the window is on, in Hz; 0 or 1 where the
-// system does not know it, as the platform reports the hardware's default.
-int MonitorRefreshRate(HWND hWnd) {
-    MONITORINFOEXW monitor = {};
-    monitor.cbSize = sizeof monitor;
-    DEVMODEW mode = {};
-    mode.dmSize = sizeof mode;
-    if (!GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
-        !EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode))
-        return 0;
-    return static_cast<int>(mode.dmDisplayFrequency);
-}
-
-}  // namespace
 
 const wchar_t* CSnowWnd::s_pszClassName = nullptr;
 
@@ -47,6 +31,9 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight)
       // flake would take seconds on a large screen.
       m_scene(FlakeCapacity(nScreenWidth, nScreenHeight), ReadSetting(kSettingStarSpeed), m_random),
       m_ticks(m_systemTicks),
+      m_displayModeQuery([](const wchar_t* pszDevice, DEVMODEW& mode) {
+          return EnumDisplaySettingsW(pszDevice, ENUM_CURRENT_SETTINGS, &mode) != FALSE;
+      }),
       m_nPresents(0) {}
 
 CSnowWnd::~CSnowWnd() = default;
@@ -112,9 +99,21 @@ void CSnowWnd::ResumeAnimation() {
 
 int CSnowWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    m_pacer.SetRate(MonitorRefreshRate(m_hWnd));
+    m_pacer.SetRate(MonitorRefreshRate());
     RestartTimer();
     return 0;
+}
+
+int CSnowWnd::MonitorRefreshRate() const {
+    MONITORINFOEXW monitor = {};
+    monitor.cbSize = sizeof monitor;
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof mode;
+    if (!GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+        !m_displayModeQuery(monitor.szDevice, mode))
+        return 0;
+    // A rate beyond an int is beyond every display; the pacer bounds it.
+    return static_cast<int>(std::min<DWORD>(mode.dmDisplayFrequency, INT_MAX));
 }
 
 bool CSnowWnd::PictureFits(const RECT& client) const {
@@ -153,6 +152,16 @@ void CSnowWnd::OnPaint() {
     }
 }
 
+template <class TSurface>
+void CSnowWnd::RunSteps(int steps, TSurface& surface) {
+    for (int i = 0; i < steps; ++i) {
+        m_scene.AdvanceStep(m_random);
+        OnTickPhase(TickPhase::Advanced, nullptr);
+        m_scene.Step(surface, m_random);
+        OnTickPhase(TickPhase::Stepped, nullptr);
+    }
+}
+
 void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
     // A tick that was on its way when the animation paused moves nothing.
     if (nIDEvent != kTimerId || m_ticks.IsPaused()) {
@@ -160,28 +169,28 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     OnTickPhase(TickPhase::Begun, nullptr);
-    m_scene.Advance(m_ticks, m_random);
-    OnTickPhase(TickPhase::Advanced, nullptr);
+    // The steps of the scene's own time that this tick's time calls for: the
+    // snow is the same at every timer's pace. A tick with none draws nothing.
+    const std::uint32_t now = m_ticks.GetTickCount();
+    const int steps = m_scene.StepsDue(now);
     const std::vector<PixelRect>* pShown = nullptr;
     RECT client;
     GetClientRect(&client);
     if (DrawsOnPicture(client)) {
         CBitmapSurface surface = m_bitmap.Surface();
-        m_scene.Step(surface, m_random);
-        OnTickPhase(TickPhase::Stepped, nullptr);
+        RunSteps(steps, surface);
         // Shown at most once a refresh of the display: a picture shown more
         // often would never be seen, and costs a copy here and on the screen.
         // What the ticks in between drew waits in the changed cells.
-        if (m_pacer.TakePresent(m_ticks.GetTickCount())) {
+        if (steps > 0 && m_pacer.TakePresent(now)) {
             CClientDC dc(this);
             pShown = &m_bitmap.PresentChanges(dc);
             ++m_nPresents;
         }
-    } else {
+    } else if (steps > 0) {
         CClientDC dc(this);
         CDeviceSurface surface(dc);
-        m_scene.Step(surface, m_random);
-        OnTickPhase(TickPhase::Stepped, nullptr);
+        RunSteps(steps, surface);
     }
     OnTickPhase(TickPhase::Presented, pShown);
 }

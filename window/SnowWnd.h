@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "PausableTicks.h"
@@ -48,7 +50,16 @@ public:
     void ResumeAnimation();
     bool AnimationPaused() const { return m_ticks.IsPaused(); }
 
-    // Where flakes take their time from; the system's counter unless set.
+    // The current display mode of a monitor's device (the szDevice of its
+    // MONITORINFOEXW), as EnumDisplaySettingsW with ENUM_CURRENT_SETTINGS
+    // fills it; false where there is none.
+    using DisplayModeQuery = std::function<bool(const wchar_t* pszDevice, DEVMODEW& mode)>;
+    // Where the window reads the refresh rate of its monitor when it is made;
+    // the system unless set, before Create.
+    void SetDisplayModeQuery(DisplayModeQuery query) { m_displayModeQuery = std::move(query); }
+
+    // Where ticks take their time from, which the scene's clock steps by; the
+    // system's counter unless set.
     void SetTickSource(CTickSource* pTicks) { m_ticks.SetSource(pTicks ? *pTicks : m_systemTicks); }
 
     const CSnowScene& Scene() const { return m_scene; }
@@ -72,9 +83,9 @@ protected:
     // How far a timer tick has got.
     enum class TickPhase {
         Begun,      // the timer's tick has been taken
-        Advanced,   // every active flake has advanced
-        Stepped,    // every active flake has taken its step
-        Presented,  // the window shows what the step drew, or the tick leaves it for a later present
+        Advanced,   // every active flake has advanced by a step of the scene's time (once a step)
+        Stepped,    // every active flake has taken its step (once a step)
+        Presented,  // the window shows what the steps drew, or the tick leaves it for a later present
     };
     // Called as each tick reaches each phase, for a window that measures its
     // ticks. When Presented, pShown holds the rectangles of the picture that
@@ -98,6 +109,13 @@ protected:
 private:
     // The in-memory picture exists and has the client's size.
     bool PictureFits(const RECT& client) const;
+    // The refresh rate of the monitor the window is on, in Hz; 0 or 1 where
+    // the system does not know it, as the platform reports the hardware's
+    // default.
+    int MonitorRefreshRate() const;
+    // The steps of a tick on the surface, each an advance and a step, with their phases.
+    template <class TSurface>
+    void RunSteps(int steps, TSurface& surface);
     // Whether paints and ticks draw on the in-memory picture; if not, they
     // draw through the device context.
     bool DrawsOnPicture(const RECT& client) const { return !m_bDirectDrawing && PictureFits(client); }
@@ -110,9 +128,10 @@ private:
     CSnowScene m_scene;       // its flake array sized at construction, its buffers made at the first paint
     CSceneBitmap m_bitmap;    // what the window shows, kept in memory
     CSystemTicks m_systemTicks;
-    CPausableTicks m_ticks;  // the flakes' time: the system's counter unless set, less the pauses
-    CRefreshPacer m_pacer;   // which ticks show the picture, on the flakes' time
-    long long m_nPresents;   // ticks that have shown the picture
+    CPausableTicks m_ticks;               // the ticks' time: the system's counter unless set, less the pauses
+    CRefreshPacer m_pacer;                // which ticks show the picture, on the ticks' time
+    DisplayModeQuery m_displayModeQuery;  // the system's EnumDisplaySettingsW unless set
+    long long m_nPresents;                // ticks that have shown the picture
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };

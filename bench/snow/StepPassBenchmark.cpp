@@ -1,5 +1,6 @@
-// Time of one animation frame of a window's scene (advance and stepping pass)
-// after the snow has been falling for a while, on an in-memory surface
+// Time of one animation frame of a window's scene (a tick of one step of its
+// clock: advance and stepping pass) after the snow has been falling for a
+// while, on an in-memory surface
 // (through the virtual pixel calls) and on a bitmap (through its inline ones);
 // and of capturing the background from a bitmap.
 #include <vector>
@@ -37,18 +38,23 @@ void RunFrames(benchmark::State& state, TSurface& surface, int width, int height
         state.SkipWithError("no memory for the scene");
         return;
     }
+    // 20 s of snowfall in coarse advances of the flakes' own, so the flakes
+    // spread over the scene and over every stage of their fall, as they are
+    // after a while, in 200 passes rather than the 2000 steps of the scene's
+    // clock.
     CManualTicks ticks(1000);
-    auto frame = [&](std::uint32_t milliseconds) {
-        ticks.m_dwNow += milliseconds;
+    snow.Step(surface, random);
+    for (int i = 0; i < 200; ++i) {
+        ticks.m_dwNow += 100;
         snow.Advance(ticks, random);
         snow.Step(surface, random);
-    };
-    // 20 s of snowfall in coarse frames, so the flakes spread over the scene
-    // and over every stage of their fall, as they are after a while.
-    snow.Step(surface, random);
-    for (int i = 0; i < 200; ++i) frame(100);
-
-    for (auto _ : state) frame(10);
+    }
+    // Then timer ticks 10 ms apart, one step of the scene's clock each, which
+    // goes on from the same time.
+    for (auto _ : state) {
+        ticks.m_dwNow += 10;
+        snow.Tick(ticks.m_dwNow, surface, random);
+    }
     state.counters["flakes"] = snow.ActiveFlakes();
 }
 

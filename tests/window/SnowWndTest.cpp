@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "snow/FlakeBudget.h"
@@ -315,6 +318,15 @@ protected:
         m_wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
         return m_wnd.Presents() > before;
     }
+    // Ticks 1 ms apart until one that runs a step of the scene's clock leaves
+    // what it drew for a later present.
+    void TickUntilHeldBack() {
+        for (int i = 0; i < 10000; ++i) {
+            const std::uint32_t before = m_wnd.Scene().Clock().Time();
+            if (!Tick(1) && m_wnd.Scene().Clock().Time() != before) return;
+        }
+        FAIL() << "no tick held back what it drew";
+    }
     // Two seconds of snowfall in coarse ticks, which bring the flakes from
     // above the window into it.
     void LetSnowFall() {
@@ -394,15 +406,13 @@ TEST_F(SnowWndPresentTest, TicksPresentAtMostOnceARefreshAndTheNextPresentShowsA
 // is shown by the next present.
 TEST_F(SnowWndPresentTest, PaintsShowTheirAreaAndLeaveTheRestToTheNextPresent) {
     LetSnowFall();
-    while (Tick(1)) {
-    }  // until a tick whose changes are held back
+    TickUntilHeldBack();
     EXPECT_GT(ScreenMismatches(m_wnd, m_rect, false), 0);
     m_wnd.InvalidateRect(nullptr, FALSE);
     m_wnd.UpdateWindow();
     EXPECT_EQ(0, ScreenMismatches(m_wnd, m_rect));
 
-    while (Tick(1)) {
-    }
+    TickUntilHeldBack();
     // The paint of a part stops the flakes, so the next present has only
     // the held-back changes to show: later ticks would cover most of them.
     Store(kSettingStarNumber, -100);
@@ -414,6 +424,131 @@ TEST_F(SnowWndPresentTest, PaintsShowTheirAreaAndLeaveTheRestToTheNextPresent) {
     while (!Tick(1)) {
     }
     EXPECT_EQ(0, ScreenMismatches(m_wnd, m_rect));
+}
+
+// A window whose monitor reports `frequency` Hz as its display mode's rate,
+// its ticks from the test.
+class SnowWndRefreshTest : public WindowTest {};
+
+// The present follows the rate of the window's own monitor as the system
+// reports it: ticks every 10 ms for a second (100, the first one presenting)
+// present once in each refresh period they reach, 75 times on a monitor of
+// 75 Hz and every tick on one of 144 Hz, where a window that paced at 60 Hz
+// whatever its monitor would present 60 times. Wine on Xvfb reports 60 Hz
+// for its one monitor, so the mode comes from the test, asked for the device
+// of the window's own monitor.
+TEST_F(SnowWndRefreshTest, ThePresentFollowsTheRateOfTheWindowsMonitor) {
+    struct Case {
+        const char* name;
+        bool known;  // whether the system gives a mode at all
+        DWORD frequency;
+        int rate;      // the window's
+        int presents;  // in 100 ticks 10 ms apart
+    };
+    const Case kCases[] = {
+        {"a monitor of 75 Hz", true, 75, 75, 75},
+        {"a monitor of 144 Hz", true, 144, 144, 100},
+        {"the hardware's default (0): 60 Hz", true, 0, 60, 60},
+        {"the hardware's default (1): 60 Hz", true, 1, 60, 60},
+        {"no mode: 60 Hz", false, 0, 60, 60},
+    };
+    Store(kSettingStarNumber, 6);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CManualTicks ticks(5000);
+        CSnowWnd wnd(FALSE);
+        std::wstring asked;
+        wnd.SetDisplayModeQuery([&](const wchar_t* pszDevice, DEVMODEW& mode) {
+            asked = pszDevice;
+            mode.dmDisplayFrequency = c.frequency;
+            return c.known;
+        });
+        wnd.SetTickSource(&ticks);
+        ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
+        wnd.KillTimer(CSnowWnd::kTimerId);  // ticks come from here only
+        wnd.UpdateWindow();
+        MONITORINFOEXW monitor = {};
+        monitor.cbSize = sizeof monitor;
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(wnd.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor));
+        EXPECT_EQ(asked, std::wstring(monitor.szDevice));
+        EXPECT_EQ(wnd.RefreshRate(), c.rate);
+        for (int tick = 0; tick < 100; ++tick) {
+            ticks.m_dwNow += 10;
+            wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+        }
+        EXPECT_EQ(wnd.Presents(), c.presents);
+        wnd.DestroyWindow();
+    }
+}
+
+// A counter that reads the system's and keeps the last reading.
+class CRecordedSystemTicks final : public CTickSource {
+public:
+    std::uint32_t GetTickCount() override { return m_dwLast = ::GetTickCount(); }
+    std::uint32_t m_dwLast = 0;
+};
+
+// A snow window that records, for each of its ticks, the time it read and
+// how many steps it ran.
+class CStepRecordingSnowWnd final : public CSnowWnd {
+public:
+    CStepRecordingSnowWnd() : CSnowWnd(FALSE) { SetTickSource(&m_ticks); }
+
+    struct TickRecord {
+        std::uint32_t now;
+        int steps;
+    };
+    std::vector<TickRecord> m_records;
+
+protected:
+    void OnTickPhase(TickPhase phase, const std::vector<PixelRect>*) override {
+        if (phase == TickPhase::Begun) m_nSteps = 0;
+        if (phase == TickPhase::Stepped) ++m_nSteps;
+        if (phase == TickPhase::Presented) m_records.push_back({m_ticks.m_dwLast, m_nSteps});
+    }
+
+private:
+    CRecordedSystemTicks m_ticks;
+    int m_nSteps = 0;
+};
+
+// The window's own timer and the system's counter, with a message loop now
+// quick, now slow, so that ticks come 10 ms apart and further: each tick runs
+// the steps its time calls for. Reckoned from the first tick (one step) on,
+// as a whole: after the tick at t, 1 + (t - t0) / 10 steps have run; after a
+// tick that had to stop at 10 steps, the reckoning starts again from it.
+TEST_F(SnowWndTimerTest, TheTimersOwnTicksRunTheStepsTheirTimesCallFor) {
+    Store(kSettingStarNumber, 6);
+    CStepRecordingSnowWnd wnd;
+    ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
+    wnd.UpdateWindow();
+    std::srand(2027);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        Sleep(static_cast<DWORD>(std::rand() % 36));
+        PumpMessages();
+    }
+    wnd.DestroyWindow();
+
+    const auto& records = wnd.m_records;
+    ASSERT_GE(records.size(), 20u);
+    EXPECT_EQ(records[0].steps, 1);
+    std::uint32_t from = records[0].now;
+    long long stepsFrom = 1, steps = 1;
+    bool several = false;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tick " << i << " at " << records[i].now - records[0].now << " ms");
+        steps += records[i].steps;
+        const long long due = stepsFrom + (records[i].now - from) / 10;
+        if (records[i].steps == 10 && due > steps) {
+            from = records[i].now;
+            stepsFrom = steps;
+        } else {
+            ASSERT_EQ(steps, due);
+        }
+        several |= records[i].steps > 1;
+    }
+    EXPECT_TRUE(several) << "no tick came late enough for two steps";
 }
 
 // A snow window that draws through its device contexts even where its

@@ -27,8 +27,7 @@ void CSnowfall::Paint() {
 
 void CSnowfall::Tick() {
     CBitmapSurface surface(m_picture.m_pixels.data(), m_picture.m_nWidth, m_picture.m_nHeight, m_picture.m_nWidth);
-    m_ticks.m_dwNow += kTickMilliseconds;
-    m_scene.Advance(m_ticks, m_random);
-    m_scene.Step(surface, m_random);
+    m_dwNow += kTickMilliseconds;
+    m_scene.Tick(m_dwNow, surface, m_random);
     ++m_nTicks;
 }

@@ -5,7 +5,6 @@
 
 #include "snow/RandomSource.h"
 #include "snow/SnowScene.h"
-#include "snow/TickSource.h"
 
 // A picture of 32-bit pixels 0x00RRGGBB, rows top-down and no gaps between
 // them: the layout of the saver's in-memory picture.
@@ -25,14 +24,14 @@ struct CSnowfallSettings {
     CSnowfallSettings();
 };
 
-// The platform timer's period, the shortest it gives.
-constexpr int kTickMilliseconds = 10;
+// The platform timer's shortest period, as Wine gives it: one step of the scene's time a tick.
+constexpr int kTickMilliseconds = CSceneClock::kStepMilliseconds;
 
 // The full-screen saver on one monitor that shows `picture`, run by steady
 // timer ticks: the snow window is made with the flake capacity of a screen of
 // the picture's size, the first paint sets its scene up on the picture and
-// steps it once, and each tick advances and steps it, as the window's timer
-// does. The draws come from one seeded generator of the 0..32767 range, in
+// steps it once, and each tick runs the scene's steps for its time, one step
+// a tick, as the window's timer does. The draws come from one seeded generator of the 0..32767 range, in
 // the order the window makes them. Owns the picture and the scene.
 class CSnowfall {
 public:
@@ -54,8 +53,8 @@ public:
 private:
     CPicture m_picture;
     CSnowfallSettings m_settings;
-    CPortableRandom m_random;  // seeded before the flakes draw from it
-    CSnowScene m_scene;        // its flake array sized at construction, its buffers made at the paint
-    CManualTicks m_ticks;      // moved on a timer period at each tick
+    CPortableRandom m_random;   // seeded before the flakes draw from it
+    CSnowScene m_scene;         // its flake array sized at construction, its buffers made at the paint
+    std::uint32_t m_dwNow = 0;  // the time of the last tick, milliseconds
     int m_nTicks = 0;
 };
