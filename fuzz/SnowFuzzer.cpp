@@ -24,6 +24,7 @@
 //                           (and the first two as a screen for a capacity)
 //   u32 first tick, u8 how ticks run: bit 0 set, an advance by the flakes' own time and a
 //                           step; else the steps of the scene's clock
+//   i32 refresh rate        of the display whose presents a pacer takes at the same ticks
 //   u8 frames, then frames x (u8 kind [, u16 | u32])   the tick schedule (frames % 17,
 //                           fewer for scenes of more than 2^14 pixels)
 //   the rest               random draws, two bytes each (value % 32768), then a generator
@@ -44,6 +45,7 @@
 #include "snow/FlakeShape.h"
 #include "snow/PixelSurface.h"
 #include "snow/RandomSource.h"
+#include "snow/RefreshPacer.h"
 #include "snow/SceneBuffers.h"
 #include "snow/SnowScene.h"
 #include "snow/TickSource.h"
@@ -319,6 +321,50 @@ private:
     std::vector<PixelRect> m_rects;
 };
 
+// A refresh pacer at any rate over the ticks of the schedule: its rate is one
+// a display can have; the first tick presents; one with no time passed, or
+// going back, does not; one a whole period or more after the last present
+// does; and there are never more presents than periods begun, and the first.
+class CPacerChecker {
+public:
+    CPacerChecker(int rate, std::uint32_t firstTick) : m_dwLast(firstTick) {
+        m_pacer.SetRate(rate);
+        const int r = m_pacer.Rate();
+        if (r != CRefreshPacer::kDefaultRate && (r < CRefreshPacer::kLeastRate || r > CRefreshPacer::kMostRate))
+            Fail("a refresh rate no display has", rate, r);
+        m_llWholePeriod = (1000 + r - 1) / r;
+        if (!m_pacer.TakePresent(firstTick)) Fail("the first tick did not present");
+    }
+
+    void Tick(std::uint32_t now) {
+        const std::uint32_t diff = now - m_dwLast;
+        m_dwLast = now;
+        const bool forward = diff != 0 && diff <= 0x7FFFFFFFu;
+        if (forward) {
+            m_llSincePresent += diff;
+            m_llElapsed += diff;
+        }
+        const bool presented = m_pacer.TakePresent(now);
+        if (presented && !forward) Fail("a tick with no time passed presented", diff);
+        if (!presented && m_llSincePresent >= m_llWholePeriod)
+            Fail("a tick a whole period after the last present did not", m_llSincePresent, m_pacer.Rate());
+        if (!presented) return;
+        m_llSincePresent = 0;
+        ++m_llPresents;
+        // At most 16 ticks of under 2^31 ms: the product stays within 64 bits.
+        if (m_llPresents > m_llElapsed * m_pacer.Rate() / 1000 + 1)
+            Fail("more presents than periods", m_llPresents, m_llElapsed, m_pacer.Rate());
+    }
+
+private:
+    CRefreshPacer m_pacer;
+    std::uint32_t m_dwLast;
+    long long m_llWholePeriod = 0;   // the least whole milliseconds that always span a period
+    long long m_llSincePresent = 0;  // milliseconds since the last present
+    long long m_llElapsed = 0;       // milliseconds since the first tick
+    long long m_llPresents = 1;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -362,6 +408,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint32_t firstTick = in.U32();
     const bool ownAdvance = (in.U8() & 1) != 0;
+    const int refreshRate = in.I32();
     // Every pass checks every cell: large scenes get fewer frames, so that one
     // input stays within a few million cell checks.
     const long long area = static_cast<long long>(s.width) * s.height;
@@ -419,6 +466,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first paint's pass, then one timer tick per time of the schedule:
     // the steps of the scene's clock, or one advance by the flakes' own time
     // and a step.
+    CPacerChecker pacer(refreshRate, firstTick);
     CManualTicks ticks(firstTick);
     memory.snow.Step(memorySurface, memory.random);
     bitmap.snow.Step(bitmapSurface, bitmap.random);
@@ -440,6 +488,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (pass > 1 && memory.snow.Clock().Time() - sceneTime != steps * CSceneClock::kStepMilliseconds)
                     Fail("the scene's time moved other than a step a step", steps);
             }
+            pacer.Tick(ticks.m_dwNow);
         }
         checker.AfterPass(memory, memorySurface);
         ExpectSameRuns(memory, memorySurface, bitmap, bitmapSurface, bits, s);

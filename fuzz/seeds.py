@@ -32,7 +32,8 @@ def tick(ms):
 
 def seed(width, height, pattern=0, a=BLACK, b=WHITE, period=1, stride=0, capacity=64,
          star_speed=50, star_number=6, codes=(), every_flake=False,
-         count_args=(1024, 768, 6, 27285), first_tick=1000, own_advance=False, frames=(), draws=b''):
+         count_args=(1024, 768, 6, 27285), first_tick=1000, own_advance=False, refresh_rate=60, frames=(),
+         draws=b''):
     out = side(width) + side(height)
     out += struct.pack('<BIIB', pattern, a, b, period - 1) + bytes([stride])
     out += biased(capacity, 239) + struct.pack('<ii', star_speed, star_number)
@@ -40,7 +41,7 @@ def seed(width, height, pattern=0, a=BLACK, b=WHITE, period=1, stride=0, capacit
     for index, code in codes:
         out += struct.pack('<Hi', index, code)
     out += struct.pack('<iiii', *count_args)
-    out += struct.pack('<IB', first_tick, 1 if own_advance else 0) + bytes([len(frames)])
+    out += struct.pack('<IBi', first_tick, 1 if own_advance else 0, refresh_rate) + bytes([len(frames)])
     for ms in frames:
         out += tick(ms)
     return out + draws
@@ -57,12 +58,12 @@ SEEDS = {
                         frames=[20, 500, 3000, 20, 20, 70000]),
     'near-white': seed(840, 48, pattern=1, a=1, capacity=300, star_number=100, star_speed=100,
                        frames=[1000, 1000, 1000, 1000]),
-    'noise-pause': seed(810, 40, pattern=5, a=GREY, b=0x204080, capacity=1000, star_number=100,
+    'noise-pause': seed(810, 40, pattern=5, a=GREY, b=0x204080, capacity=1000, star_number=100, refresh_rate=144,
                         own_advance=True, frames=[30, 30, 30, 2000, 30, 0x80000000, 30]),
     'odd-codes': seed(801, 30, pattern=2, a=GREY, period=4, capacity=200, star_number=100,
                       codes=[(0, 0), (1, -1), (2, 4), (3, INT_MAX), (4, INT_MIN)], frames=[50] * 8),
     'extreme-speed': seed(33, 17, pattern=3, b=GREY, capacity=100, star_number=INT_MAX,
-                          star_speed=INT_MAX, own_advance=True,
+                          star_speed=INT_MAX, own_advance=True, refresh_rate=INT_MAX,
                           frames=[0, 1, 100, 65535, 0xFFFFFFFF]),
     'scripted-draws': seed(21, 13, pattern=2, a=GREY, period=3, capacity=15, star_number=100,
                            frames=[25, 25, 25, 25],
@@ -78,6 +79,8 @@ SEEDS = {
     # parent window of such a size gives its preview: every flake runs.
     'tall-empty': seed(0, INT_MAX, pattern=0x80, capacity=150, frames=[400] * 16),
     'wide-empty': seed(INT_MAX, 0, capacity=150, frames=[400] * 16),
+    # The pacer at the highest rate an int holds, its ticks half the counter apart.
+    'pacer-absurd': seed(0, 0, refresh_rate=INT_MAX, frames=[0x7FFFFFFF] * 8),
 }
 
 if __name__ == '__main__':

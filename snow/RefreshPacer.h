@@ -13,9 +13,13 @@ class CRefreshPacer {
 public:
     // Where the display's rate is unknown; the platform gives 0 or 1 then.
     static constexpr int kDefaultRate = 60;
+    // The rates a display can have, with room on both sides.
+    static constexpr int kLeastRate = 20;
+    static constexpr int kMostRate = 1000;
 
-    // The display's refresh rate in Hz; below 2 means kDefaultRate.
-    void SetRate(int hz) { m_nRate = hz < 2 ? kDefaultRate : hz; }
+    // The display's refresh rate in Hz: 0 or 1 means kDefaultRate, and any
+    // other rate outside kLeastRate..kMostRate the nearer of the two.
+    void SetRate(int hz);
     int Rate() const { return m_nRate; }
 
     // Whether a tick at `now` presents: true for the first tick, and for one
@@ -26,7 +30,9 @@ public:
 private:
     int m_nRate = kDefaultRate;
     bool m_bStarted = false;
-    std::uint32_t m_dwLastTick = 0;      // the time of the last TakePresent
-    std::int64_t m_llElapsed = 0;        // milliseconds since the first, times the rate: 1000 a period
-    std::int64_t m_llPresentPeriod = 0;  // the period of the last present, m_llElapsed / 1000 then
+    std::uint32_t m_dwLastTick = 0;  // the time of the last TakePresent
+    // Milliseconds times the rate since the start of the current period,
+    // 0..999: the period of the last tick, which presented if it was the
+    // first of its period.
+    std::int64_t m_llIntoPeriod = 0;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -84,6 +85,43 @@ TEST(RefreshPacer, UnevenTicksPresentOncePerPeriod) {
         }
         EXPECT_EQ(static_cast<int>(presentedAt.size()), c.presents);
         EXPECT_EQ(pattern.Value(), c.pattern) << std::hex << "0x" << pattern.Value();
+    }
+}
+
+// The rate is one a display can have: the platform's 0 and 1 mean the
+// default, anything else beyond what displays run at is taken as the nearer
+// end.
+TEST(RefreshPacer, TheRateIsBoundedToWhatADisplayCanHave) {
+    struct Case {
+        int hz;
+        int rate;
+    };
+    const Case kCases[] = {{60, 60}, {144, 144},    {20, 20},     {19, 20},     {2, 20},    {1, 60},        {0, 60},
+                           {-1, 20}, {INT_MIN, 20}, {1000, 1000}, {1001, 1000}, {540, 540}, {INT_MAX, 1000}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.hz);
+        CRefreshPacer pacer;
+        pacer.SetRate(c.hz);
+        EXPECT_EQ(pacer.Rate(), c.rate);
+    }
+}
+
+// Absurd rates and ticks as far apart as the counter allows, for as long as
+// it takes a sum of them to pass 2^63: every tick lies in a later period, so
+// every tick presents, and nothing overflows (the sanitizers watch).
+TEST(RefreshPacer, AbsurdRatesAndGapsPresentEveryTickWithoutOverflow) {
+    for (const int rate : {INT_MAX, 1000}) {
+        SCOPED_TRACE(rate);
+        CRefreshPacer pacer;
+        pacer.SetRate(rate);
+        std::uint32_t now = 0;
+        int missed = 0;
+        // 2^31 - 1 ms times 1000 a tick passes 2^63 after about 4.3 million.
+        for (int i = 0; i < 5000000; ++i) {
+            missed += !pacer.TakePresent(now);
+            now += 0x7FFFFFFFu;
+        }
+        EXPECT_EQ(missed, 0);
     }
 }
 

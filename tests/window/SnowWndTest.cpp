@@ -451,6 +451,7 @@ TEST_F(SnowWndRefreshTest, ThePresentFollowsTheRateOfTheWindowsMonitor) {
         {"the hardware's default (0): 60 Hz", true, 0, 60, 60},
         {"the hardware's default (1): 60 Hz", true, 1, 60, 60},
         {"no mode: 60 Hz", false, 0, 60, 60},
+        {"a rate no display has: the most one has", true, 0xFFFFFFFFu, 1000, 100},
     };
     Store(kSettingStarNumber, 6);
     for (const Case& c : kCases) {
