@@ -69,7 +69,7 @@ private:
 
 // The length of every part of one tick, and what its present showed.
 struct TickTimes {
-    double advance, step, present, whole;  // seconds
+    double advance, step, present, whole;  // seconds; advance and step over all its steps
     bool presented;                        // whether the tick showed the picture
     double rects, shownShare;              // blits, and the share of the picture they showed
 };
@@ -83,7 +83,20 @@ public:
 
 protected:
     void OnTickPhase(TickPhase phase, const std::vector<PixelRect>* pShown) override {
-        m_stamps[static_cast<int>(phase)] = Now();
+        const LONGLONG now = Now();
+        // A tick runs as many steps as its time calls for, each an advance
+        // and a step: their parts add up.
+        switch (phase) {
+        case TickPhase::Begun:
+            m_llBegun = now;
+            m_llAdvance = m_llStep = 0;
+            break;
+        case TickPhase::Advanced: m_llAdvance += now - m_llLast; break;
+        case TickPhase::Stepped: m_llStep += now - m_llLast; break;
+        case TickPhase::Presented: break;
+        }
+        const LONGLONG last = m_llLast;
+        m_llLast = now;
         if (phase != TickPhase::Presented || !m_bRecording) return;
         double rects = 0, shownPixels = 0;
         if (pShown)
@@ -92,18 +105,16 @@ protected:
                 shownPixels += static_cast<double>(r.right - r.left) * (r.bottom - r.top);
             }
         const double pixels = static_cast<double>(Picture().Width()) * Picture().Height();
-        m_ticks.push_back({Seconds(Stamp(TickPhase::Advanced) - Stamp(TickPhase::Begun)),
-                           Seconds(Stamp(TickPhase::Stepped) - Stamp(TickPhase::Advanced)),
-                           Seconds(Stamp(TickPhase::Presented) - Stamp(TickPhase::Stepped)),
-                           Seconds(Stamp(TickPhase::Presented) - Stamp(TickPhase::Begun)), pShown != nullptr, rects,
-                           pixels > 0 ? shownPixels / pixels : 0.0});
+        m_ticks.push_back({Seconds(m_llAdvance), Seconds(m_llStep), Seconds(now - last), Seconds(now - m_llBegun),
+                           pShown != nullptr, rects, pixels > 0 ? shownPixels / pixels : 0.0});
     }
 
 private:
-    LONGLONG Stamp(TickPhase phase) const { return m_stamps[static_cast<int>(phase)]; }
-
     std::vector<TickTimes>& m_ticks;  // not owned
-    LONGLONG m_stamps[4] = {};        // when the current tick reached each phase
+    LONGLONG m_llBegun = 0;           // when the current tick began
+    LONGLONG m_llLast = 0;            // when it reached its last phase
+    LONGLONG m_llAdvance = 0;         // its advances so far
+    LONGLONG m_llStep = 0;            // its steps so far
     bool m_bRecording = false;
 };
 
