@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benchmarks: load_line prints the machine's load average
 # beside its number of cores, with a word when it is high. Other programs
 # then share the cores, the caches and the memory: the figures come out
