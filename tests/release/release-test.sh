@@ -156,6 +156,9 @@ check "... and not once one byte of it has changed" fails verifies "$work/tamper
 check "the signed Tavrin.scr's PE checksum is right" checksum_is_right "$signed"
 check "SHA256SUMS holds for the signed files" sums_hold "$work/unpacked-signed"
 check "signing changed the saver's bytes" fails cmp -s "$signed" "$scr"
+# So a signed release can be checked against a build of one's own.
+osslsigncode remove-signature -in "$signed" -out "$work/signature-removed.scr" >/dev/null 2>&1
+check "without its signature, the signed Tavrin.scr is the unsigned one" cmp "$work/signature-removed.scr" "$scr"
 
 refused() {  # SOURCE OUT ARGS...: tools/release.sh ends at once, with nothing made
     local source=$1 out=$2
