@@ -178,6 +178,7 @@ else
     status="UNSIGNED (no certificate given: TAVRIN_SIGN_CERT and TAVRIN_SIGN_KEY, or TAVRIN_SIGN_PKCS12)"
 fi
 
+signature=$(fold -s -w 72 <<<"$signature" | sed 's/ *$//')
 install_text=$(<tools/release/INSTALL.txt)
 install_text=${install_text//@VERSION@/"$version"}
 install_text=${install_text//@SIGNATURE@/"$signature"}

@@ -146,7 +146,10 @@ verifies() {  # FILE CA
     osslsigncode verify -in "$1" -CAfile "$2" >"$work/verify.log" 2>&1
 }
 check "signed, the release says so" grep -q 'Tavrin.scr is signed' "$work/signed.log"
-check "signed, INSTALL.txt names the signer" grep -q 'signed with Authenticode by CN = Tavrin test signer' \
+says() {  # TEXT FILE: the file says it, its lines joined
+    tr -d '\r' <"$2" | tr '\n' ' ' | grep -q -F "$1"
+}
+check "signed, INSTALL.txt names the signer" says 'signed with Authenticode by CN = Tavrin test signer' \
     "$work/unpacked-signed/INSTALL.txt"
 check "the signed Tavrin.scr verifies against the test certificate" verifies "$signed" "$work/cert.pem"
 check "... and against no other certificate" fails verifies "$signed" "$work/other-cert.pem"
