@@ -38,6 +38,11 @@ copy_sources() {  # DEST
         tar -C "$src" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$1" -xf -
 }
 
+# The test's own certificate, or none: not the one a release run that runs
+# this test was given.
+unset TAVRIN_SIGN_CERT TAVRIN_SIGN_KEY TAVRIN_SIGN_PKCS12 TAVRIN_SIGN_PASSWORD_FILE TAVRIN_SIGN_TIMESTAMP_URL \
+    TAVRIN_SIGN_CA
+
 # The copies are no git checkouts, nor inside the source's, so the date of
 # the zip's files comes from here, as the source's commit has it.
 export GIT_CEILING_DIRECTORIES=$work
