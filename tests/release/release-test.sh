@@ -6,6 +6,10 @@
 # that verifies and checksums taken after it.
 #
 #   release-test.sh SOURCE_DIR TESTED_SCR WORK_DIR
+#
+# Each run works in a folder of its own under WORK_DIR, so that two runs at
+# once (a release's test run beside a developer's ctest) leave each other
+# alone; it is removed when every case passed.
 set -u
 if [ $# -ne 3 ]; then
     echo "usage: release-test.sh SOURCE_DIR TESTED_SCR WORK_DIR" >&2
@@ -13,9 +17,8 @@ if [ $# -ne 3 ]; then
 fi
 src=$(realpath "$1")
 tested=$(realpath "$2")
-work=$(realpath -m "$3")
-rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$3"
+work=$(mktemp -d "$(realpath "$3")/run.XXXXXX")
 
 passed=0 failed=0
 fails() { ! "$@"; }
@@ -177,5 +180,8 @@ check "a certificate without its key is refused before anything is built" \
     refused "$first" "$work/out-refused" --cert "$work/cert.pem"
 
 echo "$passed passed, $failed failed"
-[ $failed -eq 0 ] && rm -rf "$work"
-[ $failed -eq 0 ]
+if [ $failed -ne 0 ]; then
+    echo "release-test: the copies, builds and zips are kept in $work"
+    exit 1
+fi
+rm -rf "$work"
