@@ -54,12 +54,12 @@ if [ "$display" = own ]; then
         exit 2
     fi
     trap stop_xvfb EXIT
+    end_wine_before_display build/win32/wineprefix
+    export TAVRIN_WINE_DISPLAY=$DISPLAY
 else
     # One virtual display for every Wine test of the run.
-    private_display 1920x1080x24 || exit 1
+    private_display 1920x1080x24 build/win32/wineprefix || exit 1
 fi
-end_wine_before_display build/win32/wineprefix
-export TAVRIN_WINE_DISPLAY=$DISPLAY
 
 summary=()
 total_passed=0
