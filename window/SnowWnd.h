@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "PausableTicks.h"
 #include "PlatformSources.h"
 #include "SceneBitmap.h"
 #include "snow/ChangedCells.h"
+#include "snow/PausableTicks.h"
 #include "snow/RefreshPacer.h"
 #include "snow/SnowScene.h"
 #include "winlib/Wnd.h"
