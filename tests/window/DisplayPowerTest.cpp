@@ -474,41 +474,65 @@ TEST_F(DisplayPowerTest, EitherDisplayOffSleepsAndBothOnWake) {
     }
 }
 
-// Ticks every 10 ms of the flakes' own time for `seconds`, driven by the test,
-// with the power saver on or off from the start; how many of them presented.
-long long PresentsOver(CFullScreenProbe& wnd, int seconds, bool bSaving, int& nRate) {
+// A full-screen window that counts the ticks that stepped its flakes.
+class CSteppingProbe : public CFullScreenProbe {
+public:
+    CSteppingProbe(DismissalRecord* pRecord, int* pSteps) : CFullScreenProbe(pRecord), m_pSteps(pSteps) {}
+
+protected:
+    void OnTickPhase(TickPhase phase, const std::vector<PixelRect>*) override {
+        if (phase == TickPhase::Stepped) ++*m_pSteps;
+    }
+
+private:
+    int* m_pSteps;  // outlives the window, which deletes itself
+};
+
+// What ticks every 10 ms of the flakes' own time for some seconds, driven by
+// the test, did with the power saver on or off from the start.
+struct PacedRun {
+    long long nPresents = -1;
+    int nSteps = 0;
+    int nRate = 0;  // the rate the window presents at
+};
+
+PacedRun RunPaced(int seconds, bool bSaving) {
+    PacedRun run;
+    DismissalRecord record;
+    auto* pWnd = new CSteppingProbe(&record, &run.nSteps);
     CManualTicks ticks(5000);
-    wnd.SetTickSource(&ticks);
-    if (!wnd.Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 640, 480), nullptr)) return -1;
-    wnd.KillTimer(CSnowWnd::kTimerId);
-    wnd.UpdateWindow();
-    if (bSaving) SendDisplayState(wnd.m_hWnd, kPowerSavingStatus, 1);
-    nRate = wnd.RefreshRate();
-    const long long before = wnd.Presents();
+    pWnd->SetTickSource(&ticks);
+    if (!pWnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 640, 480), nullptr)) return run;
+    pWnd->KillTimer(CSnowWnd::kTimerId);
+    pWnd->UpdateWindow();
+    if (bSaving) SendDisplayState(pWnd->m_hWnd, kPowerSavingStatus, 1);
+    run.nRate = pWnd->RefreshRate();
+    const long long before = pWnd->Presents();
+    run.nSteps = 0;
     for (int tick = 0; tick < seconds * 100; ++tick) {
         ticks.m_dwNow += 10;
-        wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+        pWnd->SendMessage(WM_TIMER, CSnowWnd::kTimerId);
     }
-    const long long presents = wnd.Presents() - before;
-    wnd.DestroyWindow();
+    run.nPresents = pWnd->Presents() - before;
+    pWnd->DestroyWindow();
     PumpMessages();
-    return presents;
+    return run;
 }
 
-TEST_F(DisplayPowerTest, ThePowerSaverShowsThePictureAtMostThirtyTimesASecond) {
+TEST_F(DisplayPowerTest, ThePowerSaverShowsThePictureAtMostThirtyTimesASecondAndStepsAsBefore) {
     constexpr int kSeconds = 4;
-    DismissalRecord saving, normal;
-    int nSavingRate = 0, nNormalRate = 0;
-    const long long nSaving = PresentsOver(*new CFullScreenProbe(&saving), kSeconds, true, nSavingRate);
-    const long long nNormal = PresentsOver(*new CFullScreenProbe(&normal), kSeconds, false, nNormalRate);
-    // One present in each thirtieth of a second that a tick begins; the first
-    // present is before the loop.
-    EXPECT_LE(nSaving, 30 * kSeconds);
-    EXPECT_GE(nSaving, 30 * kSeconds - 1);
+    const PacedRun saving = RunPaced(kSeconds, true);
+    const PacedRun normal = RunPaced(kSeconds, false);
+    ASSERT_GT(normal.nRate, 30) << "the test needs a display faster than the saver's limit";
+    // One present in each thirtieth of a second that a tick begins.
+    EXPECT_LE(saving.nPresents, 30 * kSeconds);
+    EXPECT_GE(saving.nPresents, 30 * kSeconds - 1);
+    EXPECT_EQ(30, saving.nRate);
     // Without it, the display's own rate, as ticks every 10 ms allow.
-    EXPECT_GE(nNormal, std::min(nNormalRate, 100) * kSeconds - 1);
-    EXPECT_EQ(30, nSavingRate);
-    EXPECT_GT(nNormalRate, 30) << "the test needs a display faster than the saver's limit";
+    EXPECT_GE(normal.nPresents, std::min(normal.nRate, 100) * kSeconds - 1);
+    // Every tick steps the flakes either way.
+    EXPECT_EQ(100 * kSeconds, saving.nSteps);
+    EXPECT_EQ(100 * kSeconds, normal.nSteps);
 }
 
 }  // namespace
