@@ -1,7 +1,9 @@
-// The full-screen saver while the display sleeps. Windows tells a window
-// that registered for it by WM_POWERBROADCAST with a pointer to the setting's
-// structure, which cannot come from another process; Wine sends none at all.
-// So the tests send the notification in-process, as Windows lays it out.
+// The full-screen saver while the display sleeps, and while the power saver
+// is on. Windows tells a window that registered for it by WM_POWERBROADCAST
+// with a pointer to the setting's structure, which cannot come from another
+// process; Wine sends none at all. So the tests send the notification
+// in-process, laid out as Windows lays it out, from another thread, as the
+// system sends it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
