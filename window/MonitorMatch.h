@@ -59,7 +59,7 @@ private:
     bool Missing() const;
 
     std::vector<RECT> m_monitors;  // the primary's first
-    std::vector<CFullScreenSnowWnd*>
-        m_staying;  // windows over a listed monitor, in the order of joining, then the new ones
+    // Windows over a listed monitor in the order they joined, then the new ones.
+    std::vector<CFullScreenSnowWnd*> m_staying;
     std::vector<CFullScreenSnowWnd*> m_going;  // windows whose monitor is no longer listed
 };
