@@ -19,6 +19,13 @@ bool IsPreviewHost(HWND hWnd) {
     return GetAncestor(GetAncestor(hWnd, GA_ROOT), GA_PARENT) == hDesktop;
 }
 
+// A window of this very process would keep the preview as long as the
+// preview itself runs: it would never end.
+bool BelongsToAnotherProcess(HWND hWnd) {
+    DWORD dwProcessId = 0;
+    return GetWindowThreadProcessId(hWnd, &dwProcessId) && dwProcessId != GetCurrentProcessId();
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSnowApp, CWinApp)
@@ -62,6 +69,10 @@ BOOL CSnowApp::StartPreview(const char* pszParentHandle) {
     if (!pszParentHandle) return FALSE;
     const HWND hParent = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::atol(pszParentHandle)));
     if (!IsPreviewHost(hParent)) return FALSE;
+    if (!BelongsToAnotherProcess(hParent)) {
+        SetExitCode(kPreviewRefused);
+        return FALSE;
+    }
     CWnd* pParent = CWnd::FromHandle(hParent);
 
     auto* pPreview = new CPreviewSnowWnd;
@@ -69,7 +80,10 @@ BOOL CSnowApp::StartPreview(const char* pszParentHandle) {
     ::GetClientRect(hParent, &client);
     // A failed creation has deleted the object already, also one whose parent
     // went while it was being made.
-    if (!pPreview->Create(0, WS_CHILD | WS_VISIBLE, client, pParent)) return FALSE;
+    if (!pPreview->Create(0, WS_CHILD | WS_VISIBLE, client, pParent)) {
+        SetExitCode(kPreviewRefused);
+        return FALSE;
+    }
     m_pMainWnd = pPreview;
     return TRUE;
 }

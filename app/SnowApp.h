@@ -22,6 +22,10 @@ public:
 
     BOOL InitInstance() override;
 
+    // The exit code of a preview that was asked for but not made: its parent
+    // is this process's own, or the window could not be made in it.
+    static constexpr int kPreviewRefused = 1;
+
     // The mode an argument names: one leading '-' or '/' is skipped, then the
     // next character alone decides. Null names no mode.
     static SaverMode ParseMode(const char* arg);
@@ -34,8 +38,9 @@ public:
 
 private:
     // The snow window inside the window whose handle the argument gives;
-    // FALSE when it names no window a preview can live in, or the snow window
-    // was not made.
+    // FALSE when it names no window a preview can live in, and with the exit
+    // code kPreviewRefused when that window is this process's own or the snow
+    // window was not made.
     BOOL StartPreview(const char* pszParentHandle);
     BOOL StartFullScreen();
 };

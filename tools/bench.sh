@@ -4,8 +4,8 @@
 # display on and off under Wine, on a 1920 x 1080 virtual display of their own
 # (in the tests' Wine prefix), then full screen on two 1920 x 1080 monitors
 # beside one (tools/monitors.sh, in the Wine prefix of the tests of several
-# monitors). Prints figures and the goals they are measured against; checks
-# nothing.
+# monitors). Prints figures and the goals they are measured against, with the
+# load average beside each part; checks nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +19,12 @@ done
 prefix=build/win32/wineprefix
 # shellcheck source=xvfb.sh
 . tools/xvfb.sh
-private_display 1920x1080x24
-end_wine_before_display "$prefix"
-export TAVRIN_WINE_DISPLAY=$DISPLAY
+# shellcheck source=load.sh
+. tools/load.sh
+private_display 1920x1080x24 "$prefix"
 
 echo "=== simulation frame, native: a row per case as it ends"
+echo "=== $(load_line)"
 # Debian builds its Google Benchmark library without NDEBUG, so the library
 # warns of a debug build whatever the flags of the code it measures. Into a
 # pipe the library's lines would come only at its end: line by line here.
@@ -31,10 +32,13 @@ note="(the library's own build, not ours: Debian builds Google Benchmark without
 stdbuf -oL build/native/bench/snow_step_benchmark 2>&1 |
     sed -u "s/^\*\*\*WARNING\*\*\* Library was built as DEBUG.*/$note/"
 echo "=== whole tick, i686 under Wine"
+echo "=== $(load_line)"
 tools/wine-run.sh "$prefix" build/win32/bench/tick_benchmark.exe
 echo "=== the saver's CPU with the display on and off, i686 under Wine"
+echo "=== $(load_line)"
 tools/wine-run.sh "$prefix" build/win32/bench/display_off_benchmark.exe
 echo "=== full screen on two monitors beside one, i686 under Wine"
+echo "=== $(load_line)"
 monitors_prefix=build/win32/wineprefix-monitors
 WINEPREFIX=$monitors_prefix tools/monitors.sh 1920x1080+0+0 1920x1080+1920+0 -- \
     tools/wine-run.sh "$monitors_prefix" build/win32/bench/tick_benchmark.exe --monitors

@@ -16,7 +16,7 @@ packages=(
     xvfb xauth imagemagick clang-format
     xserver-xephyr libxinerama1:i386
     clang libclang-rt-14-dev
-    ffmpeg
+    ffmpeg osslsigncode zip
 )
 
 installed() {

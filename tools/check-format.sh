@@ -18,10 +18,12 @@ esac
 
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
 if [ $fix -eq 1 ]; then
+    echo "check-format: formatting ${#files[@]} files with $clang_format"
     "$clang_format" -i -- "${files[@]}"
     exit 0
 fi
 
+echo "check-format: checking ${#files[@]} files with $clang_format (a few seconds)"
 differ=()
 for file in "${files[@]}"; do
     "$clang_format" --dry-run -Werror -- "$file" >/dev/null 2>&1 || differ+=("$file")

@@ -25,6 +25,7 @@ coverage) ;;
     ;;
 esac
 
+echo "fuzz: looking for clang++ with libFuzzer"
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
@@ -37,7 +38,11 @@ fi
 configure() {  # build dir, extra cache settings
     local dir=$1
     shift
-    echo "fuzz: building snow_fuzzer in $dir"
+    if [ -f "$dir/build.ninja" ]; then
+        echo "fuzz: building snow_fuzzer in $dir"
+    else
+        echo "fuzz: configuring and building snow_fuzzer in $dir (the first time: 10 to 30 s)"
+    fi
     [ -f "$dir/build.ninja" ] || cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ "$@" >/dev/null
     cmake --build "$dir" -j8 >/dev/null
 }
@@ -46,7 +51,7 @@ if [ "$arg" = coverage ]; then
     configure build/fuzz-coverage -DTAVRIN_FUZZ_COVERAGE=ON
     mkdir -p build/fuzz/corpus
     inputs=$(find build/fuzz/corpus fuzz/corpus -type f | wc -l)
-    echo "fuzz: replaying the $inputs inputs of build/fuzz/corpus and fuzz/corpus"
+    echo "fuzz: replaying the $inputs inputs of build/fuzz/corpus and fuzz/corpus, then reading their coverage"
     rm -f build/fuzz-coverage/*.profraw
     LLVM_PROFILE_FILE=build/fuzz-coverage/replay.profraw \
         build/fuzz-coverage/snow_fuzzer -runs=0 build/fuzz/corpus fuzz/corpus >/dev/null 2>&1

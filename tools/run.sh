@@ -13,7 +13,11 @@
 #   tools/run.sh --monitors    over two monitors, the second smaller and right
 #                              of the primary (saver-monitors.bmp, dialog-monitors.bmp)
 #   tools/run.sh --set "Star Number=80" --set Blankscr=1
-#                              stores settings first (any number of --set)
+#                              stores settings first (any number of --set);
+#                              they stay for the runs after it
+#   tools/run.sh --set "Star Number=default"
+#                              removes one, back to its default
+#   tools/run.sh --reset       removes every stored setting first
 #   tools/run.sh --picture     no saver: writes the sample desktop's bare picture
 #                              of 1920 x 1080 to tools/desktop/desktop.png
 #
@@ -21,21 +25,17 @@
 # and always with --monitors, it runs on a virtual display (tools/monitors.sh
 # for two monitors) and ends after the screenshot, which shows the whole
 # virtual screen. Its Wine prefix, build/run-prefix, keeps the settings the
-# dialog stores and those of --set; the tests never use it.
+# dialog stores and those of --set; the tests never use it. A run with any
+# setting stored names its screenshot NAME-set.bmp, apart from the defaults'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=monitors.sh
+. tools/monitors.sh  # and with it tools/xvfb.sh
 
 usage() {
-    echo "usage: tools/run.sh [--monitors] [--set NAME=VALUE]... [/s | /c | /p]" >&2
+    echo "usage: tools/run.sh [--monitors] [--reset] [--set NAME=VALUE|NAME=default]... [/s | /c | /p]" >&2
     echo "       tools/run.sh --picture" >&2
     exit 2
-}
-
-# Wine maps the Unix root to drive Z:.
-windows_path() {
-    local path
-    path=$(realpath -m "$1")
-    echo "Z:${path//\//\\}"
 }
 
 if [ "$*" = --picture ]; then
@@ -45,11 +45,7 @@ if [ "$*" = --picture ]; then
     mkdir -p build/win32/screenshots
     bmp=build/win32/screenshots/desktop.bmp
     # The picture is painted in memory: any display will do.
-    # shellcheck source=xvfb.sh
-    . tools/xvfb.sh
-    private_display 1024x768x24
-    end_wine_before_display build/run-prefix
-    export TAVRIN_WINE_DISPLAY=$DISPLAY
+    private_display 1024x768x24 build/run-prefix
     tools/wine-run.sh build/run-prefix build/win32/tools/desktop/sample_desktop.exe \
         --picture 1920x1080 "$(windows_path "$bmp")"
     ffmpeg -hide_banner -loglevel error -i "$bmp" -fflags +bitexact -flags:v +bitexact -y tools/desktop/desktop.png
@@ -57,13 +53,14 @@ if [ "$*" = --picture ]; then
     exit 0
 fi
 
-mode=/s name=saver monitors=() settings=()
+mode=/s name=saver monitors=() settings=() reset=0
 while [ $# -gt 0 ]; do
     case "$1" in
     /s | /S | -s) mode=/s name=saver ;;
     /c | /C | -c) mode=/c name=dialog ;;
     /p | /P | -p) mode=/p name=preview ;;
     --monitors) monitors=(1280x800+0+0 1024x768+1280+0) ;;
+    --reset) reset=1 ;;
     --set)
         [ $# -ge 2 ] || usage
         settings+=("$2")
@@ -76,8 +73,9 @@ done
 [ ${#monitors[@]} -gt 0 ] && name=$name-monitors
 
 # Each --set NAME=VALUE: NAME one of the settings table's value names, VALUE a
-# whole number as the saver reads a REG_DWORD, -2147483648 to 2147483647.
-# Anything else ends the run here, before anything is built or stored.
+# whole number as the saver reads a REG_DWORD, -2147483648 to 2147483647, or
+# "default", which removes the value. Anything else ends the run here, before
+# anything is built or stored.
 mapfile -t known_names < <(sed -n 's/^constexpr SettingValue kSetting[A-Za-z]* = {L"\([^"]*\)", .*/\1/p' \
     config/SettingsTable.h)
 if [ ${#settings[@]} -gt 0 ] && [ ${#known_names[@]} -eq 0 ]; then
@@ -96,8 +94,13 @@ for setting in "${settings[@]}"; do
         echo "run: --set takes NAME=VALUE with NAME one of:$(printf ' "%s"' "${known_names[@]}"); not \"$setting\"" >&2
         exit 2
     fi
+    if [ "$value" = default ]; then
+        set_names+=("$setting_name")
+        set_values+=(default)
+        continue
+    fi
     if [[ ! $value =~ ^(-?)0*([0-9]+)$ ]]; then
-        echo "run: \"$setting_name\" takes a whole number, not \"$value\"" >&2
+        echo "run: \"$setting_name\" takes a whole number or \"default\", not \"$value\"" >&2
         exit 2
     fi
     digits=${BASH_REMATCH[2]}
@@ -112,20 +115,47 @@ for setting in "${settings[@]}"; do
     set_values+=("$number")
 done
 
+build=build/win32
+prefix=build/run-prefix
+config='HKCU\Software\Olvenmark\Tavrin\Config'
+
+# The settings the prefix holds, a NAME=VALUE line each: Wine keeps them in
+# the prefix's user.reg, which its server writes as it ends.
+stored_settings() {
+    [ -f "$prefix/user.reg" ] || return 0
+    awk '/^\[/ { ours = $0 ~ /^\[Software\\\\Olvenmark\\\\Tavrin\\\\Config\]/; next }
+         ours && /^"[^"]*"=dword:[0-9a-f]+$/ { split($0, p, "\"=dword:"); print substr(p[1], 2) "=" p[2] }' \
+        "$prefix/user.reg"
+}
+# What the run's saver will read: those, less what --reset and each
+# NAME=default remove, with what --set stores.
+declare -A held=()
+if [ $reset -eq 0 ]; then
+    while IFS='=' read -r held_name hex; do
+        value=$((16#$hex))
+        ((value > 2147483647)) && value=$((value - 4294967296))
+        held[$held_name]=$value
+    done < <(stored_settings)
+fi
+for i in "${!set_names[@]}"; do
+    if [ "${set_values[$i]}" = default ]; then
+        unset "held[${set_names[$i]}]"
+    else
+        held[${set_names[$i]}]=${set_values[$i]}
+    fi
+done
+[ ${#held[@]} -gt 0 ] && name=$name-set
+
 tools/bootstrap.sh
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target Tavrin sample_desktop
 
-build=build/win32
-prefix=build/run-prefix
 shots=$build/screenshots
 bmp=$shots/$name.bmp
 png=$shots/$name.png
 mkdir -p "$shots"
 rm -f "$bmp" "$png"
 
-# shellcheck source=monitors.sh
-. tools/monitors.sh  # and with it tools/xvfb.sh
 end=()
 virtual=0
 if [ ${#monitors[@]} -gt 0 ]; then
@@ -138,16 +168,26 @@ if [ ${#monitors[@]} -gt 0 ]; then
     virtual=1
     end=(--end)
 elif [ -z "${DISPLAY:-}" ]; then
-    private_display 1920x1080x24
-    end_wine_before_display "$prefix"
+    private_display 1920x1080x24 "$prefix"
     virtual=1
     end=(--end)
+else
+    export TAVRIN_WINE_DISPLAY=$DISPLAY
 fi
-export TAVRIN_WINE_DISPLAY=$DISPLAY
 
+if [ $reset -eq 1 ]; then
+    # reg delete fails on a key that is not there: nothing to remove then.
+    tools/wine-run.sh "$prefix" reg delete "$config" /f >/dev/null 2>&1 || true
+    echo "run: removed every stored setting from $prefix"
+fi
 # reg add takes a REG_DWORD as its 32 bits, unsigned.
 for i in "${!set_names[@]}"; do
-    if ! tools/wine-run.sh "$prefix" reg add 'HKCU\Software\Olvenmark\Tavrin\Config' /v "${set_names[$i]}" \
+    if [ "${set_values[$i]}" = default ]; then
+        tools/wine-run.sh "$prefix" reg delete "$config" /v "${set_names[$i]}" /f >/dev/null 2>&1 || true
+        echo "run: removed \"${set_names[$i]}\" from $prefix: back to its default"
+        continue
+    fi
+    if ! tools/wine-run.sh "$prefix" reg add "$config" /v "${set_names[$i]}" \
         /t REG_DWORD /d $((set_values[i] & 0xFFFFFFFF)) /f >/dev/null; then
         echo "run: cannot store \"${set_names[$i]}\" in $prefix" >&2
         exit 1
@@ -155,10 +195,23 @@ for i in "${!set_names[@]}"; do
     echo "run: stored \"${set_names[$i]}\" = ${set_values[$i]} in $prefix"
 done
 
+if [ ${#held[@]} -gt 0 ]; then
+    line=
+    for held_name in "${!held[@]}"; do line+="${line:+, }\"$held_name\" = ${held[$held_name]}"; done
+    echo "run: stored in $prefix, for this run and those after it: $line (--reset for the defaults)"
+else
+    echo "run: every setting at its default"
+fi
+
+case $mode in
+/s) what="the saver" ;;
+/c) what="the settings dialog" ;;
+/p) what="the saver's preview" ;;
+esac
 if [ ${#monitors[@]} -gt 0 ]; then
-    echo "run: starting the sample desktop and the saver ($mode) on a virtual display of monitors ${monitors[*]}; screenshot after 8 s, then the saver is ended"
+    echo "run: starting the sample desktop and $what on a virtual display of monitors ${monitors[*]}; screenshot after 8 s, then $what is ended"
 elif [ $virtual -eq 1 ]; then
-    echo "run: starting the sample desktop and the saver ($mode) on a virtual display; screenshot after 8 s, then the saver is ended"
+    echo "run: starting the sample desktop and $what on a virtual display; screenshot after 8 s, then $what is ended"
 elif [ $mode = /s ]; then
     echo "run: starting the sample desktop and the saver on $DISPLAY; screenshot after 8 s; a key, a click or a mouse movement ends it"
 elif [ $mode = /p ]; then

@@ -10,6 +10,8 @@
 #                                            interleaved rounds: medians, min-max
 #
 # SIZES, STARS, PICTURES, WARMUP and MEASURE (seconds) narrow or lengthen the runs.
+# Without EXE it builds build/win32/bench/saver_benchmark.exe first. The load
+# average stands before the table and before the goals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,21 +24,55 @@ MEASURE=${MEASURE:-5}
 
 # shellcheck source=xvfb.sh
 . tools/xvfb.sh
+# shellcheck source=load.sh
+. tools/load.sh
+
+if [ $# -eq 0 ]; then
+    echo "saver-bench: building saver_benchmark (build/win32)"
+    tools/bootstrap.sh
+    cmake --preset win32 -DTAVRIN_BENCHMARKS=ON >/dev/null
+    cmake --build --preset win32 --target saver_benchmark >/dev/null
+fi
+exes=("${1:-build/win32/bench/saver_benchmark.exe}")
+[ $# -ge 2 ] && exes+=("$2")
+for exe in "${exes[@]}"; do
+    if [ ! -f "$exe" ]; then
+        echo "saver-bench: no $exe (cmake --build --preset win32 --target saver_benchmark builds it)" >&2
+        exit 2
+    fi
+done
+
+# Each run's output, and the rows and goals as they come.
+tmp=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$tmp"' EXIT
+: >"$tmp/goals"
 
 # A display of the given size, and a Wine server of this prefix that has seen
 # no other: one that outlived the last display would report that one's size.
-end_wine_before_display "$PREFIX"
 display() {  # GEOMETRY
-    stop_xvfb
-    start_xvfb "$1x24"
-    export TAVRIN_WINE_DISPLAY=$DISPLAY
+    prefix_display "$1x24" "$PREFIX"
 }
-trap stop_xvfb EXIT
 
-# run EXE STAR PICTURE: one line of name=value figures.
+# run EXE STAR PICTURE: one line of name=value figures; a run without them
+# ends the benchmark with what the program said.
 run() {
-    tools/wine-run.sh "$PREFIX" "$1" "$2" "$3" "$WARMUP" "$MEASURE" "$XVFB_PID" 2>/dev/null | tr -d '\r' | grep '^size='
+    tools/wine-run.sh "$PREFIX" "$1" "$2" "$3" "$WARMUP" "$MEASURE" "$XVFB_PID" >"$tmp/run.log" 2>&1 || true
+    if ! tr -d '\r' <"$tmp/run.log" | grep '^size='; then
+        echo "saver-bench: $1 gave no figures for Star Number $2 over $3; it said:" >&2
+        tail -n 20 "$tmp/run.log" >&2
+        return 1
+    fi
 }
+
+# An awk function: figures(LINE, F, ORDER) puts each NAME=VALUE of LINE into
+# F[NAME] and the names in their order into ORDER, and returns their number.
+FIGURES_AWK='
+function figures(line, f, order,    n, kv, i, p, k) {
+    for (k in f) delete f[k]
+    n = split(line, kv, " ")
+    for (i = 1; i <= n; i++) { split(kv[i], p, "="); f[p[1]] = p[2]; order[i] = p[1] }
+    return n
+}'
 
 # The goals, by size, star number and picture: "FIELD OP LIMIT WORDS", one a
 # line, OP being >= or <=; WORDS say what the figure is.
@@ -60,10 +96,9 @@ goals_of() {  # SIZE STAR PICTURE
 # report). A build that does not count its presents shows the picture at every
 # tick, as builds before the present at the display's rate did.
 row() {
-    awk -v line="$1" '
+    awk -v line="$1" "$FIGURES_AWK"'
     BEGIN {
-        n = split(line, kv, " ")
-        for (i = 1; i <= n; i++) { split(kv[i], p, "="); f[p[1]] = p[2] }
+        figures(line, f)
         if (f["presents_per_s"] == "" && f["ticks_per_s"] !~ /-/) f["presents_per_s"] = f["ticks_per_s"]
         if (f["xserver_ms_per_present"] == "" && f["xserver_pct"] !~ /-/ && f["presents_per_s"] + 0 > 0)
             f["xserver_ms_per_present"] = sprintf("%.2f", f["xserver_pct"] * 10 / f["presents_per_s"])
@@ -91,10 +126,10 @@ verdicts() {  # WHO SIZE STAR PICTURE LINE SPREAD
     [ "$1" = "B: " ] || [ -z "$(goals_of "$2" "$3" "$4")" ] || echo "$2, Star Number $3, over $4:"
     goals_of "$2" "$3" "$4" | while read -r field op limit words; do
         awk -v who="$1" -v line="$5" -v spread="$6" -v field="$field" -v op="$op" -v limit="$limit" \
-            -v words="$words" '
+            -v words="$words" "$FIGURES_AWK"'
         BEGIN {
-            n = split(line, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); f[p[1]] = p[2] }
-            n = split(spread, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); s[p[1]] = p[2] }
+            figures(line, f)
+            figures(spread, s)
             value = f[field]
             met = op == ">=" ? value + 0 >= limit + 0 : value + 0 <= limit + 0
             range = s[field] == "" ? "" : " (" s[field] ")"
@@ -107,10 +142,11 @@ verdicts() {  # WHO SIZE STAR PICTURE LINE SPREAD
 # Medians and spreads of several lines of figures for one case: each figure
 # becomes "median" and a second line gives min-max.
 summarise() {
-    awk '
+    awk "$FIGURES_AWK"'
     {
-        for (i = 1; i <= NF; i++) { split($i, p, "="); v[p[1], NR] = p[2]; if (NR == 1) keys[i] = p[1] }
-        nk = NF; n = NR
+        nk = figures($0, f, order)
+        for (i = 1; i <= nk; i++) { v[order[i], NR] = f[order[i]]; if (NR == 1) keys[i] = order[i] }
+        n = NR
     }
     END {
         line = ""; spread = ""
@@ -130,26 +166,26 @@ summarise() {
 verdict_header() {
     echo
     echo "=== the goals: each figure against its goal (figures only: a missed goal fails nothing, and the exit code stays 0)"
+    echo "=== $(load_line)"
 }
 
 if [ $# -le 1 ]; then
     exe=${1:-build/win32/bench/saver_benchmark.exe}
     echo "=== the saver at the timer's rate: warm-up ${WARMUP} s in fast-forward, then ${MEASURE} s measured"
+    echo "=== $(load_line)"
     header
-    : >/tmp/saver-bench-goals.$$
     for size in $SIZES; do
         display "$size"
         for star in $STARS; do
             for picture in $PICTURES; do
                 line=$(run "$exe" "$star" "$picture")
                 row "$line"
-                verdicts "" "$size" "$star" "$picture" "$line" "" >>/tmp/saver-bench-goals.$$
+                verdicts "" "$size" "$star" "$picture" "$line" "" >>"$tmp/goals"
             done
         done
     done
     verdict_header
-    cat /tmp/saver-bench-goals.$$
-    rm -f /tmp/saver-bench-goals.$$
+    cat "$tmp/goals"
     exit 0
 fi
 
@@ -157,33 +193,32 @@ exe_a=$1 exe_b=$2 rounds=${3:-5}
 echo "=== A: $exe_a"
 echo "=== B: $exe_b"
 echo "=== $rounds interleaved rounds per case; each row the medians, the next row min-max"
+echo "=== $(load_line)"
 header "   "
-: >/tmp/saver-bench-goals.$$
 for size in $SIZES; do
     display "$size"
     for star in $STARS; do
         for picture in $PICTURES; do
-            : >/tmp/saver-bench-a.$$
-            : >/tmp/saver-bench-b.$$
+            : >"$tmp/a"
+            : >"$tmp/b"
             for ((r = 0; r < rounds; r++)); do
                 # Alternate which goes first, so neither always meets a warmer machine.
                 if ((r % 2 == 0)); then
-                    run "$exe_a" "$star" "$picture" >>/tmp/saver-bench-a.$$
-                    run "$exe_b" "$star" "$picture" >>/tmp/saver-bench-b.$$
+                    run "$exe_a" "$star" "$picture" >>"$tmp/a"
+                    run "$exe_b" "$star" "$picture" >>"$tmp/b"
                 else
-                    run "$exe_b" "$star" "$picture" >>/tmp/saver-bench-b.$$
-                    run "$exe_a" "$star" "$picture" >>/tmp/saver-bench-a.$$
+                    run "$exe_b" "$star" "$picture" >>"$tmp/b"
+                    run "$exe_a" "$star" "$picture" >>"$tmp/a"
                 fi
             done
             for which in a b; do
-                { read -r median; read -r spread; } < <(summarise </tmp/saver-bench-$which.$$)
+                { read -r median; read -r spread; } < <(summarise <"$tmp/$which")
                 echo "$which: $(row "$median")"
                 echo "   $(row "$spread")"
-                verdicts "${which^^}: " "$size" "$star" "$picture" "$median" "$spread" >>/tmp/saver-bench-goals.$$
+                verdicts "${which^^}: " "$size" "$star" "$picture" "$median" "$spread" >>"$tmp/goals"
             done
         done
     done
 done
 verdict_header
-cat /tmp/saver-bench-goals.$$
-rm -f /tmp/saver-bench-a.$$ /tmp/saver-bench-b.$$ /tmp/saver-bench-goals.$$
+cat "$tmp/goals"

@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
+echo "snowfall: building render_snowfall (build/native)"
 cmake --preset native >/dev/null
 cmake --build --preset native --target render_snowfall >/dev/null
-exec build/native/tools/snowfall/render_snowfall "$@"
+# Under this script's name, which its usage and messages then give.
+exec -a tools/snowfall.sh build/native/tools/snowfall/render_snowfall "$@"

@@ -10,9 +10,10 @@ usage() {
     cat <<'USAGE'
 usage: tools/test.sh [--display-own] [--help]
 
-Runs every test: the formatting check, the native build, the native build
-with AddressSanitizer and UndefinedBehaviorSanitizer, the 32-bit Windows
-build under Wine, and a minute of the simulation's fuzz target. Then one
+Runs every test: the formatting check, the documentation's links, the
+native build, the native build with AddressSanitizer and
+UndefinedBehaviorSanitizer, the 32-bit Windows build under Wine, and a
+minute of the simulation's fuzz target. Then one
 summary line per step and, alone on the last line, "N passed, N failed" for
 the whole run. The exit code is non-zero when anything failed.
 
@@ -53,12 +54,12 @@ if [ "$display" = own ]; then
         exit 2
     fi
     trap stop_xvfb EXIT
+    end_wine_before_display build/win32/wineprefix
+    export TAVRIN_WINE_DISPLAY=$DISPLAY
 else
     # One virtual display for every Wine test of the run.
-    private_display 1920x1080x24 || exit 1
+    private_display 1920x1080x24 build/win32/wineprefix || exit 1
 fi
-end_wine_before_display build/win32/wineprefix
-export TAVRIN_WINE_DISPLAY=$DISPLAY
 
 summary=()
 total_passed=0
@@ -109,6 +110,7 @@ step() {
 
 # The steps of the run, in order; a further check is one more line here.
 step format tools/check-format.sh
+step links tools/check-links.sh
 for preset in native native-sanitize win32; do
     step "$preset" cmake --workflow --preset "$preset"
 done

@@ -18,8 +18,11 @@
 # Sourced: start_xvfb WIDTHxHEIGHTxDEPTH starts a display on a free number
 #          (the server picks it, so parallel starts do not collide), exports
 #          DISPLAY and sets XVFB_PID; stop_xvfb ends it, after the Wine of the
-#          prefixes named with end_wine_before_display; private_display
-#          GEOMETRY starts one and ends it when the script exits.
+#          prefixes named with end_wine_before_display; prefix_display
+#          GEOMETRY PREFIX gives the Wine programs of PREFIX a display of
+#          their own in place of the last one; private_display GEOMETRY
+#          [PREFIX] does so and ends it when the script exits. windows_path
+#          gives a file's name as Wine's programs see it.
 #          start_x_server and end_wine serve tools/monitors.sh too.
 XVFB_PID=
 DISPLAY_WINE_PREFIXES=()
@@ -53,7 +56,10 @@ end_wine() {
 }
 
 end_wine_before_display() {
-    DISPLAY_WINE_PREFIXES+=("$(realpath -m "$1")")
+    local prefix named
+    prefix=$(realpath -m "$1")
+    for named in "${DISPLAY_WINE_PREFIXES[@]}"; do [ "$named" = "$prefix" ] && return 0; done
+    DISPLAY_WINE_PREFIXES+=("$prefix")
 }
 
 # The Wine of the prefixes named with end_wine_before_display; for the
@@ -79,9 +85,29 @@ stop_xvfb() {
     return 0
 }
 
+# prefix_display GEOMETRY PREFIX: a display for the Wine programs of PREFIX
+# (tools/wine-run.sh runs on TAVRIN_WINE_DISPLAY), and a Wine server of the
+# prefix that has seen no other: the display this script started last goes
+# first, with the Wine of the prefixes named for it. The prefix's Wine ends
+# before this display goes too.
+prefix_display() {
+    stop_xvfb
+    [ -n "${2:-}" ] && end_wine_before_display "$2"
+    start_xvfb "$1" || return 1
+    export TAVRIN_WINE_DISPLAY=$DISPLAY
+}
+
+# private_display GEOMETRY [PREFIX]: the same, ended when the script exits.
 private_display() {
     trap stop_xvfb EXIT
-    start_xvfb "$1"
+    prefix_display "$@"
+}
+
+# Wine maps the Unix root to drive Z:.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
@@ -92,8 +118,6 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     fi
     geometry=$1
     shift 2
-    [ -n "${WINEPREFIX:-}" ] && end_wine_before_display "$WINEPREFIX"
-    private_display "$geometry" || exit 1
-    export TAVRIN_WINE_DISPLAY=$DISPLAY
+    private_display "$geometry" "${WINEPREFIX:-}" || exit 1
     "$@"
 fi

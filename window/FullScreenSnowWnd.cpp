@@ -1,31 +1,18 @@
 #include "FullScreenSnowWnd.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
 
 RECT PrimaryScreen() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-// The console's display: its data is 0 off, 1 on, 2 dimmed. Windows 8 and later.
-constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-// The older setting of the same: 0 off, 1 on.
-constexpr GUID kMonitorPowerOn = {0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
+HPOWERNOTIFY Register(HWND hWnd, const GUID& setting) {
+    return RegisterPowerSettingNotification(hWnd, &setting, DEVICE_NOTIFY_WINDOW_HANDLE);
+}
 
-enum class DisplayPower { Off, On, Unknown };
-
-// What a power setting's notification says of the display; Unknown for any
-// other setting, size or value.
-DisplayPower DisplayPowerIn(const POWERBROADCAST_SETTING* pSetting) {
-    if (!pSetting || pSetting->DataLength != sizeof(DWORD)) return DisplayPower::Unknown;
-    DWORD value = 0;
-    std::memcpy(&value, pSetting->Data, sizeof value);
-    const bool bConsole = IsEqualGUID(pSetting->PowerSetting, kConsoleDisplayState);
-    if (!bConsole && !IsEqualGUID(pSetting->PowerSetting, kMonitorPowerOn)) return DisplayPower::Unknown;
-    if (value == 0) return DisplayPower::Off;
-    // A dimmed display still shows the snow.
-    if (value == 1 || (bConsole && value == 2)) return DisplayPower::On;
-    return DisplayPower::Unknown;
+void Unregister(HPOWERNOTIFY& hNotify) {
+    if (hNotify) UnregisterPowerSettingNotification(hNotify);
+    hNotify = nullptr;
 }
 
 }  // namespace
@@ -68,22 +55,21 @@ BOOL CFullScreenSnowWnd::CreateFullScreen() {
 }
 
 void CFullScreenSnowWnd::Withdraw() {
-    m_bWithdrawing = true;
     m_pGroup->Leave(this);
     DestroyWindow();
 }
 
-// Closing goes through the queue, so the handler that meets a trigger finishes
-// first; every window of the run goes.
-void CFullScreenSnowWnd::Close() { m_pGroup->CloseAll(); }
-
-// Windows before 8 know only the older setting of the display's state. Where
-// neither can be had the saver runs as it always did.
+// Windows before 8 know only the older setting of the console's display, and
+// none of the session's display or the power saver. Where none can be had the
+// saver runs as it always did. A registration may tell the current state at
+// once, later or never: the window takes the run's state as it is now.
 int CFullScreenSnowWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CSnowWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    m_hDisplayPower = RegisterPowerSettingNotification(m_hWnd, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
-    if (!m_hDisplayPower)
-        m_hDisplayPower = RegisterPowerSettingNotification(m_hWnd, &kMonitorPowerOn, DEVICE_NOTIFY_WINDOW_HANDLE);
+    m_hDisplayPower = Register(m_hWnd, kConsoleDisplayState);
+    if (!m_hDisplayPower) m_hDisplayPower = Register(m_hWnd, kMonitorPowerOn);
+    m_hSessionDisplay = Register(m_hWnd, kSessionDisplayStatus);
+    m_hPowerSaving = Register(m_hWnd, kPowerSavingStatus);
+    m_pGroup->WindowCreated(this);
     return 0;
 }
 
@@ -94,15 +80,11 @@ void CFullScreenSnowWnd::OnSysCommand(UINT nID, LPARAM lParam) {
     CSnowWnd::OnSysCommand(nID, lParam);
 }
 
-// A window that goes takes the rest of the run with it, unless it withdraws.
 void CFullScreenSnowWnd::OnDestroy() {
-    if (m_hDisplayPower) UnregisterPowerSettingNotification(m_hDisplayPower);
-    m_hDisplayPower = nullptr;
-    m_pGroup->Leave(this);
-    if (!m_bWithdrawing) {
-        m_pGroup->CloseAll();
-        PostQuitMessage(0);
-    }
+    Unregister(m_hDisplayPower);
+    Unregister(m_hSessionDisplay);
+    Unregister(m_hPowerSaving);
+    m_pGroup->WindowDestroyed(this);
     CSnowWnd::OnDestroy();
 }
 
@@ -117,42 +99,34 @@ BOOL CFullScreenSnowWnd::OnNcActivate(BOOL bActive) {
     return CSnowWnd::OnNcActivate(bActive);
 }
 
-// Activation passing from one window of the run to another is no reason to
-// close; another window taking it, or none named, is.
 void CFullScreenSnowWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-    if (nState == WA_INACTIVE && !(pWndOther && m_pGroup->Contains(pWndOther->m_hWnd))) Close();
+    if (nState == WA_INACTIVE) m_pGroup->ActivationPassedTo(pWndOther ? pWndOther->m_hWnd : nullptr);
     CSnowWnd::OnActivate(nState, pWndOther, bMinimized);
 }
 
 void CFullScreenSnowWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
-    if (!bActive) Close();
+    if (!bActive) m_pGroup->ActivationLeftTheProgram();
     CSnowWnd::OnActivateApp(bActive, dwThreadID);
 }
 
-// The first report to any window of the run only records where the mouse
-// is; any later position on the screen that differs from that first one, by
-// a pixel or more, closes.
 void CFullScreenSnowWnd::OnMouseMove(UINT nFlags, CPoint point) {
     POINT onScreen = {point.x, point.y};
     ::ClientToScreen(m_hWnd, &onScreen);
-    if (m_pGroup->MovedAway(onScreen)) Close();
+    m_pGroup->MouseAt(onScreen);
     CSnowWnd::OnMouseMove(nFlags, point);
 }
 
 void CFullScreenSnowWnd::OnKeyOrButtonDown() {
-    Close();
+    m_pGroup->InputCame();
     Default();
 }
 
-// The display off costs nothing: no tick at all until it is back on or dimmed.
-// Input still ends the run meanwhile.
+// The notification carries a pointer: only one the system delivered, sent
+// from its own thread, is read, and that only as a copy. A posted one, which
+// any program can make, is no notification.
 UINT CFullScreenSnowWnd::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
     if (nPowerEvent != PBT_POWERSETTINGCHANGE) return CSnowWnd::OnPowerBroadcast(nPowerEvent, nEventData);
-    switch (DisplayPowerIn(reinterpret_cast<const POWERBROADCAST_SETTING*>(nEventData))) {
-    case DisplayPower::Off: PauseAnimation(); break;
-    case DisplayPower::On: ResumeAnimation(); break;
-    case DisplayPower::Unknown: break;
-    }
+    if (SentByAnotherThread()) m_pGroup->PowerReported(ReadPowerReport(nEventData));
     return TRUE;
 }
 
@@ -161,7 +135,7 @@ UINT CFullScreenSnowWnd::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
 void CFullScreenSnowWnd::OnDisplayChange(UINT nImageDepth, int cxScreen, int cyScreen) {
     CSnowWnd::OnDisplayChange(nImageDepth, cxScreen, cyScreen);
     const std::shared_ptr<CFullScreenGroup> pGroup = m_pGroup;
-    pGroup->MatchMonitors();
+    pGroup->DisplaysChanged();
 }
 
 // A monitor added or removed changes the work area too.
@@ -169,5 +143,5 @@ void CFullScreenSnowWnd::OnSettingChange(UINT uFlags, LPCWSTR lpszSection) {
     CSnowWnd::OnSettingChange(uFlags, lpszSection);
     if (uFlags != SPI_SETWORKAREA) return;
     const std::shared_ptr<CFullScreenGroup> pGroup = m_pGroup;
-    pGroup->MatchMonitors();
+    pGroup->DisplaysChanged();
 }

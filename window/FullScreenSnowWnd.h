@@ -6,12 +6,10 @@
 #include "SnowWnd.h"
 
 // The running saver on one monitor: a topmost snow window over the monitor
-// that hides the cursor and closes, together with the rest of its group, at
-// the first key, mouse button, mouse movement or loss of activation to a
-// window outside the group. Its destruction ends the message loop, unless it
-// withdraws because its monitor is gone. While the display is off it pauses
-// its animation; a change of the displays has its group match them. Always
-// deletes itself after its platform window is gone.
+// that hides the cursor. It tells its group what happens to it (input, the
+// mouse, the activation, its destruction, a change of the displays, the
+// display's power) and the group decides what the run does. Always deletes
+// itself after its platform window is gone.
 class CFullScreenSnowWnd : public CSnowWnd {
 public:
     // Over the primary screen, in a group of its own.
@@ -25,8 +23,9 @@ public:
     // and the object is gone then.
     BOOL CreateFullScreen();
 
-    // Destroys the window and leaves the rest of the run as it is: for a
-    // monitor that is gone or has changed. The object is gone afterwards.
+    // Leaves the group and destroys the window, so that the rest of the run
+    // goes on: for a monitor that is gone or has changed. The object is gone
+    // afterwards.
     void Withdraw();
 
     const std::shared_ptr<CFullScreenGroup>& Group() const { return m_pGroup; }
@@ -50,10 +49,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Close();
-
     RECT m_rcMonitor;                            // what the window covers, in virtual-screen coordinates
     std::shared_ptr<CFullScreenGroup> m_pGroup;  // shared with the other windows of the run
-    HPOWERNOTIFY m_hDisplayPower = nullptr;      // the registration for the display's state; null without one
-    bool m_bWithdrawing = false;                 // being destroyed alone, the run going on
+    HPOWERNOTIFY m_hDisplayPower = nullptr;      // the registration for the console's display; null without one
+    HPOWERNOTIFY m_hSessionDisplay = nullptr;    // for the session's display; null without one
+    HPOWERNOTIFY m_hPowerSaving = nullptr;       // for the power saver; null without one
 };

@@ -1,5 +1,7 @@
 #include "PreviewSnowWnd.h"
 
+#include "winlib/Dpi.h"
+
 BEGIN_MESSAGE_MAP(CPreviewSnowWnd, CSnowWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
@@ -10,7 +12,14 @@ CPreviewSnowWnd::~CPreviewSnowWnd() = default;
 
 BOOL CPreviewSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd) {
     m_hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
-    if (!CSnowWnd::Create(dwExStyle, dwStyle, rect, pParentWnd)) return FALSE;
+    // The platform may refuse a child of another awareness than its parent's,
+    // which another program chose.
+    BOOL bCreated = FALSE;
+    {
+        const CDpiAwarenessOf parentsAwareness(m_hParent);
+        bCreated = CSnowWnd::Create(dwExStyle, dwStyle, rect, pParentWnd);
+    }
+    if (!bCreated) return FALSE;
     if (HasItsParent()) return TRUE;
     DestroyWindow();  // deletes this object
     return FALSE;

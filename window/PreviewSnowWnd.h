@@ -12,8 +12,9 @@ public:
     CPreviewSnowWnd();
     ~CPreviewSnowWnd() override;
 
-    // As CSnowWnd::Create; also FALSE when the parent is gone by the time the
-    // window exists, and the object is gone then too.
+    // As CSnowWnd::Create, in the parent's DPI awareness; also FALSE when the
+    // parent is gone by the time the window exists, and the object is gone
+    // then too.
     BOOL Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd) override;
 
 protected:

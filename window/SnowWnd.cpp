@@ -31,6 +31,8 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight)
       // flake would take seconds on a large screen.
       m_scene(FlakeCapacity(nScreenWidth, nScreenHeight), ReadSetting(kSettingStarSpeed), m_random),
       m_ticks(m_systemTicks),
+      m_nDisplayRate(CRefreshPacer::kDefaultRate),
+      m_nMaxPresentRate(0),
       m_displayModeQuery([](const wchar_t* pszDevice, DEVMODEW& mode) {
           return EnumDisplaySettingsW(pszDevice, ENUM_CURRENT_SETTINGS, &mode) != FALSE;
       }),
@@ -97,9 +99,17 @@ void CSnowWnd::ResumeAnimation() {
     }
 }
 
+void CSnowWnd::LimitPresentRate(int nMaxRate) {
+    // The pacer takes no rate below the least a display has.
+    m_nMaxPresentRate = nMaxRate > 0 ? std::max(nMaxRate, CRefreshPacer::kLeastRate) : 0;
+    m_pacer.SetRate(m_nMaxPresentRate && m_nMaxPresentRate < m_nDisplayRate ? m_nMaxPresentRate : m_nDisplayRate);
+}
+
 int CSnowWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     m_pacer.SetRate(MonitorRefreshRate());
+    m_nDisplayRate = m_pacer.Rate();
+    LimitPresentRate(m_nMaxPresentRate);
     RestartTimer();
     return 0;
 }

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "PausableTicks.h"
 #include "PlatformSources.h"
 #include "SceneBitmap.h"
 #include "snow/ChangedCells.h"
+#include "snow/PausableTicks.h"
 #include "snow/RefreshPacer.h"
 #include "snow/SnowScene.h"
 #include "winlib/Wnd.h"
@@ -64,8 +64,11 @@ public:
 
     const CSnowScene& Scene() const { return m_scene; }
     // The display's refresh rate that ticks present at, as the system gave it
-    // when the window was made (60 where it is unknown).
+    // when the window was made (60 where it is unknown), or the limit below it.
     int RefreshRate() const { return m_pacer.Rate(); }
+    // From now on ticks present at most nMaxRate times a second, where that is
+    // below the display's rate; 0 lifts the limit. The flakes' steps stay.
+    void LimitPresentRate(int nMaxRate);
     // How many ticks have shown the picture so far.
     long long Presents() const { return m_nPresents; }
     // What the window shows, as drawn in memory.
@@ -130,6 +133,8 @@ private:
     CSystemTicks m_systemTicks;
     CPausableTicks m_ticks;               // the ticks' time: the system's counter unless set, less the pauses
     CRefreshPacer m_pacer;                // which ticks show the picture, on the ticks' time
+    int m_nDisplayRate;                   // the display's refresh rate in Hz, as the pacer took it
+    int m_nMaxPresentRate;                // presents a second at most; 0 for no limit
     DisplayModeQuery m_displayModeQuery;  // the system's EnumDisplaySettingsW unless set
     long long m_nPresents;                // ticks that have shown the picture
 

@@ -40,3 +40,24 @@ SIZE FrameSizeForDpi(DWORD dwStyle, DWORD dwExStyle, UINT nDpi) {
     }
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
+
+namespace {
+
+// The thread's awareness made hContext; gives the one before, or null when
+// nothing changed.
+DPI_AWARENESS_CONTEXT SetThreadAwareness(DPI_AWARENESS_CONTEXT hContext) {
+    static const auto pfnSetThreadDpiAwarenessContext =
+        UserFunction<decltype(&SetThreadDpiAwarenessContext)>("SetThreadDpiAwarenessContext");
+    return pfnSetThreadDpiAwarenessContext && hContext ? pfnSetThreadDpiAwarenessContext(hContext) : nullptr;
+}
+
+}  // namespace
+
+CDpiAwarenessOf::CDpiAwarenessOf(HWND hWnd) : m_hPrevious(nullptr) {
+    static const auto pfnGetWindowDpiAwarenessContext =
+        UserFunction<decltype(&GetWindowDpiAwarenessContext)>("GetWindowDpiAwarenessContext");
+    if (pfnGetWindowDpiAwarenessContext && hWnd)
+        m_hPrevious = SetThreadAwareness(pfnGetWindowDpiAwarenessContext(hWnd));
+}
+
+CDpiAwarenessOf::~CDpiAwarenessOf() { SetThreadAwareness(m_hPrevious); }

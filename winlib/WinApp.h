@@ -27,8 +27,12 @@ public:
     virtual int Run();
     // Called when the program ends, after the message loop or after InitInstance
     // returned FALSE; the result is the program's exit code. This one returns
-    // the code of the WM_QUIT that ended the loop, 0 when no loop ended.
+    // the code of the WM_QUIT that ended the loop; when no loop ended, the
+    // code SetExitCode gave, 0 without one.
     virtual int ExitInstance();
+    // The code of a program that ends without a message loop, as one that
+    // InitInstance could not start.
+    void SetExitCode(int nCode) { m_nQuitCode = nCode; }
 
     // Called inside the window procedure's catch when a handler let an
     // exception out (std::current_exception() gives it), with the message it
@@ -57,7 +61,7 @@ public:
     CWnd* m_pMainWnd;       // the window whose end ends the program; may be null
 
 private:
-    int m_nQuitCode;  // wParam of the WM_QUIT that ended Run's loop; 0 until then
+    int m_nQuitCode;  // wParam of the WM_QUIT that ended Run's loop; until then SetExitCode's, or 0
     std::wstring m_strAppName;
     std::wstring m_strRegistryKey;  // empty until SetRegistryKey
 };

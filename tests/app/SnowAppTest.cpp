@@ -1,7 +1,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +234,83 @@ TEST_F(SettingsRunnerTest, TheHelpCommandReachesTheApplication) {
     EXPECT_EQ(0, nHelpBefore);
     EXPECT_EQ(1, nHelpAfter);
     EXPECT_EQ(0, result);
+}
+
+// ---- The preview asked for in a window of this very process
+
+// The command line as InitInstance reads it, for as long as this lives.
+class CCommandLine {
+public:
+    explicit CCommandLine(std::vector<std::string> args)
+        : m_args(std::move(args)), m_nOldArgc(__argc), m_ppOldArgv(__argv) {
+        for (std::string& arg : m_args) m_pointers.push_back(&arg[0]);
+        m_pointers.push_back(nullptr);
+        __argc = static_cast<int>(m_args.size());
+        __argv = m_pointers.data();
+    }
+    ~CCommandLine() {
+        __argc = m_nOldArgc;
+        __argv = m_ppOldArgv;
+    }
+    CCommandLine(const CCommandLine&) = delete;
+    CCommandLine& operator=(const CCommandLine&) = delete;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_pointers;
+    int m_nOldArgc;
+    char** m_ppOldArgv;
+};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM lParam) {
+    ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+// The top-level windows of this thread.
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+BOOL CALLBACK FindImeWindow(HWND hWnd, LPARAM lParam) {
+    wchar_t name[16] = {};
+    GetClassNameW(hWnd, name, 16);
+    if (std::wstring(name) != L"IME") return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+// A preview whose parent lives as long as the saver would never end: a
+// window of the saver's own process is refused, with a code that says so,
+// and nothing is made. The system's own IME window of the process is the one
+// a fresh session gives a predictable handle.
+TEST(PreviewStartTest, AParentOfThisProcessIsRefusedAndNothingIsLeft) {
+    CSnowApp app;
+    CPictureWnd picture({60, 60, 380, 300}, [](int, int) { return RGB(10, 20, 30); });
+    HWND hIme = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindImeWindow, reinterpret_cast<LPARAM>(&hIme));
+    struct OwnCase {
+        const char* name;
+        HWND hParent;
+    };
+    std::vector<OwnCase> cases = {{"a window of the saver", picture.m_hWnd}};
+    if (hIme)
+        cases.push_back({"the saver's IME window", hIme});
+    else
+        std::printf("this thread has no IME window\n");
+    for (const OwnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ThreadWindows();
+        const CCommandLine line({"Tavrin.scr", "/p", std::to_string(reinterpret_cast<UINT_PTR>(c.hParent))});
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(CSnowApp::kPreviewRefused, app.ExitInstance());
+        EXPECT_EQ(nullptr, app.m_pMainWnd);
+        EXPECT_EQ(nullptr, GetWindow(c.hParent, GW_CHILD));
+        EXPECT_EQ(nBefore, ThreadWindows());
+        EXPECT_FALSE(PumpMessages().bQuit);
+    }
 }
 
 }  // namespace

@@ -34,25 +34,14 @@ shot_scales=" 96 120 144 192 "
 # The full-screen saver at 125 % and 150 %.
 saver_cases=" 1366x768@120 1920x1080@144 "
 
-windows_path() {
-    local path
-    path=$(realpath -m "$1")
-    echo "Z:${path//\//\\}"
-}
-
 failed=0
 lines=()
-
-end_server() {
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null
-    WINEPREFIX=$prefix wineserver -w 2>/dev/null
-}
 
 # set_scale DPI: the prefix's LogPixels, for the servers started after it.
 set_scale() {
     "$root/tools/wine-run.sh" "$prefix" \
         reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    end_server
+    end_wine "$prefix"
 }
 
 # run_on_screen WIDTH HEIGHT DPI PROGRAM [ARGS...]: PROGRAM under Wine on a
@@ -61,16 +50,16 @@ set_scale() {
 run_on_screen() {
     local width=$1 height=$2 dpi=$3 holder status
     shift 3
-    start_xvfb "${width}x${height}x24" || return 1
+    prefix_display "${width}x${height}x24" "$prefix" || return 1
     # Xvfb drops the root window's properties when its last client goes: one
     # stays, and has connected once it has printed what it watches.
     exec {watch}< <(exec xprop -root -spy _XKB_RULES_NAMES 2>/dev/null)
     holder=$!
     read -r -t 10 -u "$watch" _ || true
     xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $width, $((height - 48 * dpi / 96))"
-    TAVRIN_WINE_DISPLAY=$DISPLAY "$root/tools/wine-run.sh" "$prefix" "$@"
+    "$root/tools/wine-run.sh" "$prefix" "$@"
     status=$?
-    end_server
+    end_wine "$prefix"
     kill "$holder" 2>/dev/null
     exec {watch}<&-
     stop_xvfb

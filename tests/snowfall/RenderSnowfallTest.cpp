@@ -363,7 +363,34 @@ TEST_F(RenderSnowfall, AFailedRunSaysWhyAndLeavesNoAnimation) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find("render_snowfall: " + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(output));
+        // A wrong command line gets a pointer to the options, not all of them.
+        if (c.exitCode == 2) {
+            EXPECT_NE(run.output.find("render_snowfall: " RENDER_SNOWFALL " --help lists the options"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_EQ(run.output.find("usage:"), std::string::npos) << run.output;
+        }
     }
+}
+
+// The saver blanks a monitor narrower than 800 pixels; the renderer does as
+// it does and says so, in its usage too.
+TEST_F(RenderSnowfall, ANarrowPictureIsSaidToGiveSnowOverBlack) {
+    const char note[] =
+        "render_snowfall: the picture is 799 pixels wide: the saver blanks a monitor narrower than "
+        "800, so the snow falls over black";
+    WritePpm(Path("narrow.ppm"), TestPicture(799, 600));
+    const RunResult narrow = Run({"--seconds", "1", Path("narrow.ppm"), Path("narrow.gif")});
+    ASSERT_EQ(narrow.exitCode, 0) << narrow.output;
+    EXPECT_NE(narrow.output.find(note), std::string::npos) << narrow.output;
+    const RunResult wide = Run({"--seconds", "1", Path("picture.ppm"), Path("wide.gif")});
+    ASSERT_EQ(wide.exitCode, 0) << wide.output;
+    EXPECT_EQ(wide.output.find("pixels wide"), std::string::npos) << wide.output;
+
+    const RunResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.find("usage: " RENDER_SNOWFALL " [OPTIONS] PICTURE ANIMATION"), 0u) << help.output;
+    EXPECT_NE(help.output.find("narrower than 800 pixels gives snow over black"), std::string::npos) << help.output;
 }
 
 }  // namespace

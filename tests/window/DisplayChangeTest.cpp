@@ -298,4 +298,42 @@ TEST_F(DisplayChangeTest, AChangedWorkAreaListsTheMonitorsAgain) {
     }
 }
 
+// The display's sleep is the run's: a window made while the display is off
+// sleeps from the start, whatever its registration tells or does not, and one
+// word that the display is on wakes every window.
+TEST_F(DisplayChangeTest, WindowsMadeWhileTheDisplayIsOffSleepAndAllWakeTogether) {
+    struct SleepCase {
+        const char* name;
+        const GUID& setting;
+        std::vector<RECT> layout;  // after the change
+    };
+    const SleepCase kCases[] = {
+        {"a monitor added", documented::kConsoleDisplayState, {kPrimary, kSecond, MakeRect(-200, 100, 300, 200)}},
+        {"every monitor changed",
+         documented::kConsoleDisplayState,
+         {MakeRect(0, 0, 800, 600), MakeRect(800, 0, 300, 200)}},
+        {"the session's display", documented::kSessionDisplayStatus, {kPrimary, MakeRect(640, 100, 400, 300)}},
+    };
+    for (const SleepCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start({kPrimary, kSecond}));
+        SendDisplayState(Handles().front(), c.setting, documented::kOff);
+        for (const CFullScreenSnowWnd* pWnd : Windows()) EXPECT_TRUE(pWnd->AnimationPaused()) << "awake while off";
+        const std::vector<HWND> before = Handles();
+        ChangeTo(c.layout);
+        ASSERT_EQ(c.layout.size(), Windows().size());
+        int nNew = 0;
+        for (const CFullScreenSnowWnd* pWnd : Windows()) {
+            const bool bNew = std::find(before.begin(), before.end(), pWnd->m_hWnd) == before.end();
+            nNew += bNew;
+            EXPECT_TRUE(pWnd->AnimationPaused()) << (bNew ? "a new window snows" : "an old window woke");
+        }
+        EXPECT_GT(nNew, 0);
+        // The newest window hears that the display is back; all wake.
+        SendDisplayState(Handles().back(), c.setting, documented::kOn);
+        for (const CFullScreenSnowWnd* pWnd : Windows()) EXPECT_FALSE(pWnd->AnimationPaused()) << "still asleep";
+        TearDown();
+    }
+}
+
 }  // namespace

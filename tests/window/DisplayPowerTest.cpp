@@ -1,94 +1,30 @@
-// The full-screen saver while the display sleeps. Windows tells a window
-// that registered for it by WM_POWERBROADCAST with a pointer to the setting's
-// structure, which cannot come from another process; Wine sends none at all.
-// So the tests send the notification in-process, as Windows lays it out.
+// The full-screen saver while the display sleeps, and while the power saver
+// is on. Windows tells a window that registered for it by WM_POWERBROADCAST
+// with a pointer to the setting's structure, which cannot come from another
+// process; Wine sends none at all. So the tests send the notification
+// in-process, laid out as Windows lays it out, from another thread, as the
+// system sends it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "WindowTestSupport.h"
-#include "window/PausableTicks.h"
 
 namespace {
 
-// ---- The time the flakes see
-
-struct PauseStep {
-    enum Action { Read, Pause, Resume } action;
-    std::uint32_t source;    // the source's count at that moment
-    std::uint32_t expected;  // what a read gives
-};
-
-TEST(PausableTicksTest, ThePausedTimeIsNeverSeen) {
-    struct PauseCase {
-        const char* name;
-        std::vector<PauseStep> steps;
-    };
-    const PauseCase kCases[] = {
-        {"no pause", {{PauseStep::Read, 100, 100}, {PauseStep::Read, 250, 250}}},
-        {"one pause",
-         {{PauseStep::Read, 100, 100},
-          {PauseStep::Pause, 120, 0},
-          {PauseStep::Read, 5000, 120},
-          {PauseStep::Resume, 9000, 0},
-          {PauseStep::Read, 9000, 120},
-          {PauseStep::Read, 9010, 130}}},
-        {"two pauses add up",
-         {{PauseStep::Pause, 100, 0},
-          {PauseStep::Resume, 200, 0},
-          {PauseStep::Read, 210, 110},
-          {PauseStep::Pause, 300, 0},
-          {PauseStep::Resume, 1300, 0},
-          {PauseStep::Read, 1400, 300}}},
-        {"pausing twice and resuming twice count once",
-         {{PauseStep::Pause, 100, 0},
-          {PauseStep::Pause, 150, 0},
-          {PauseStep::Read, 170, 100},
-          {PauseStep::Resume, 200, 0},
-          {PauseStep::Resume, 260, 0},
-          {PauseStep::Read, 300, 200}}},
-        {"the source wraps around during the pause",
-         {{PauseStep::Pause, 0xFFFFFF00u, 0}, {PauseStep::Resume, 0x100, 0}, {PauseStep::Read, 0x110, 0xFFFFFF10u}}},
-    };
-    for (const PauseCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        CManualTicks source;
-        CPausableTicks ticks(source);
-        for (const PauseStep& step : c.steps) {
-            source.m_dwNow = step.source;
-            switch (step.action) {
-            case PauseStep::Read: EXPECT_EQ(step.expected, ticks.GetTickCount()) << "at " << step.source; break;
-            case PauseStep::Pause: ticks.Pause(); break;
-            case PauseStep::Resume: ticks.Resume(); break;
-            }
-        }
-    }
-}
-
 // ---- The notification
 
-constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-constexpr GUID kMonitorPowerOn = {0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
-constexpr GUID kAcDcPowerSource = {0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
-
-// The setting's structure with `length` bytes of data after its header, as
-// the system lays it out.
-LRESULT SendPowerSetting(HWND hWnd, const GUID& setting, const void* pData, DWORD length) {
-    std::vector<unsigned char> buffer(offsetof(POWERBROADCAST_SETTING, Data) + length + 1);
-    auto* pSetting = reinterpret_cast<POWERBROADCAST_SETTING*>(buffer.data());
-    pSetting->PowerSetting = setting;
-    pSetting->DataLength = length;
-    std::memcpy(pSetting->Data, pData, length);
-    return SendMessageW(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(pSetting));
-}
-
-LRESULT SendDisplayState(HWND hWnd, const GUID& setting, DWORD state) {
-    return SendPowerSetting(hWnd, setting, &state, sizeof state);
-}
-
-constexpr DWORD kOff = 0, kOn = 1, kDimmed = 2;
+using documented::kAcDcPowerSource;
+using documented::kConsoleDisplayState;
+using documented::kDimmed;
+using documented::kMonitorPowerOn;
+using documented::kOff;
+using documented::kOn;
+using documented::kPowerSavingStatus;
+using documented::kSessionDisplayStatus;
 
 class DisplayPowerTest : public WindowTest {
 protected:
@@ -183,7 +119,7 @@ TEST_F(DisplayPowerTest, WhatIsNoDisplayStateChangesNothing) {
             if (c.setting)
                 SendPowerSetting(hWnd, *c.setting, data, c.length);
             else
-                SendMessageW(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0);
+                SendFromAnotherThread(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0);
             EXPECT_EQ(bOff, m_pWnd->AnimationPaused());
             if (!bOff) {
                 EXPECT_TRUE(TicksCome(2));
@@ -314,6 +250,291 @@ TEST_F(DisplayPowerTest, TheWholeSceneIsShownAgainWhenTheDisplayIsBack) {
     SendDisplayState(hWnd, kConsoleDisplayState, kOn);
     m_pWnd->KillTimer(CSnowWnd::kTimerId);  // nothing drawn after this
     EXPECT_EQ(0, ScreenMismatches(*m_pWnd, screen));
+}
+
+// ---- Notifications that the system did not send
+
+// How a test delivers a notification: only the system's way, a send from
+// another thread, is one.
+enum class Delivery { Posted, SentByThisThread, SentByAnotherThread };
+
+const struct {
+    const char* name;
+    Delivery delivery;
+} kDeliveries[] = {
+    {"posted", Delivery::Posted},
+    {"sent by the window's own thread", Delivery::SentByThisThread},
+    {"sent by another thread", Delivery::SentByAnotherThread},
+};
+
+void Deliver(HWND hWnd, Delivery delivery, LPARAM lParam) {
+    switch (delivery) {
+    case Delivery::Posted:
+        PostMessageW(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, lParam);
+        PumpMessages();
+        break;
+    case Delivery::SentByThisThread: SendMessageW(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, lParam); break;
+    case Delivery::SentByAnotherThread:
+        SendFromAnotherThread(hWnd, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, lParam);
+        break;
+    }
+}
+
+// Two pages, the second of which cannot be read: a structure placed to end
+// where the first does has whatever lies beyond it unreadable.
+class CGuardedPages {
+public:
+    CGuardedPages() {
+        SYSTEM_INFO info = {};
+        GetSystemInfo(&info);
+        m_nPage = info.dwPageSize;
+        m_pBase = static_cast<unsigned char*>(VirtualAlloc(nullptr, 2 * m_nPage, MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        if (m_pBase && !VirtualProtect(m_pBase + m_nPage, m_nPage, PAGE_NOACCESS, &old)) {
+            VirtualFree(m_pBase, 0, MEM_RELEASE);
+            m_pBase = nullptr;
+        }
+    }
+    ~CGuardedPages() {
+        if (m_pBase) VirtualFree(m_pBase, 0, MEM_RELEASE);
+    }
+    CGuardedPages(const CGuardedPages&) = delete;
+    CGuardedPages& operator=(const CGuardedPages&) = delete;
+
+    bool IsValid() const { return m_pBase != nullptr; }
+    // The last `size` readable bytes.
+    unsigned char* EndingAtTheGuard(std::size_t size) { return m_pBase + m_nPage - size; }
+    // A structure of the console's display whose header ends `readableData`
+    // bytes before the guard.
+    LPARAM AtTheGuard(DWORD length, std::size_t readableData) {
+        auto* pSetting = reinterpret_cast<POWERBROADCAST_SETTING*>(
+            EndingAtTheGuard(offsetof(POWERBROADCAST_SETTING, Data) + readableData));
+        pSetting->PowerSetting = kConsoleDisplayState;
+        pSetting->DataLength = length;
+        return reinterpret_cast<LPARAM>(pSetting);
+    }
+    // A structure with a DWORD of data at the start of the readable page, far
+    // from the guard.
+    LPARAM Sound(const GUID& setting, DWORD length, DWORD value) {
+        auto* pSetting = reinterpret_cast<POWERBROADCAST_SETTING*>(m_pBase);
+        pSetting->PowerSetting = setting;
+        pSetting->DataLength = length;
+        std::memcpy(pSetting->Data, &value, sizeof value);
+        return reinterpret_cast<LPARAM>(pSetting);
+    }
+
+private:
+    unsigned char* m_pBase = nullptr;
+    std::size_t m_nPage = 0;
+};
+
+TEST_F(DisplayPowerTest, NoNotificationButTheSystemsWayAndReadableChangesAnything) {
+    CGuardedPages pages;
+    ASSERT_TRUE(pages.IsValid());
+    struct MalformedCase {
+        const char* name;
+        std::function<LPARAM(DWORD state)> make;  // the lParam of a notification meant to say `state`
+        bool bReadable;                           // a send from another thread takes it
+    };
+    const MalformedCase kCases[] = {
+        {"a sound one", [&](DWORD state) { return pages.Sound(kConsoleDisplayState, sizeof(DWORD), state); }, true},
+        {"null", [](DWORD) { return LPARAM(0); }, false},
+        {"0x1", [](DWORD) { return LPARAM(0x1); }, false},
+        {"0x12345678", [](DWORD) { return LPARAM(0x12345678); }, false},
+        {"0xFFFFFFF0", [](DWORD) { return static_cast<LPARAM>(0xFFFFFFF0u); }, false},
+        {"a header ending at an unreadable page",
+         [&](DWORD) { return reinterpret_cast<LPARAM>(pages.EndingAtTheGuard(8)); }, false},
+        {"data beyond the readable page", [&](DWORD) { return pages.AtTheGuard(sizeof(DWORD), 0); }, false},
+        {"half the data beyond the readable page", [&](DWORD) { return pages.AtTheGuard(sizeof(DWORD), 2); }, false},
+        {"a data length of 0xFFFFFFFF",
+         [&](DWORD state) { return pages.Sound(kConsoleDisplayState, 0xFFFFFFFFu, state); }, false},
+        {"a data length of 0x7FFFFFFF at the guard", [&](DWORD) { return pages.AtTheGuard(0x7FFFFFFF, 0); }, false},
+        {"a value of 0xFFFFFFFF", [&](DWORD) { return pages.Sound(kConsoleDisplayState, sizeof(DWORD), 0xFFFFFFFFu); },
+         false},
+        {"a session value of 3", [&](DWORD) { return pages.Sound(kSessionDisplayStatus, sizeof(DWORD), 3); }, false},
+        {"a power saver value of 2", [&](DWORD) { return pages.Sound(kPowerSavingStatus, sizeof(DWORD), 2); }, false},
+    };
+    for (const auto& delivery : kDeliveries)
+        for (const MalformedCase& c : kCases)
+            for (const bool bOffFirst : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << delivery.name << (bOffFirst ? ", display off" : ", display on"));
+                const HWND hWnd = StartSaver();
+                ASSERT_NE(nullptr, hWnd);
+                if (bOffFirst) SendDisplayState(hWnd, kConsoleDisplayState, kOff);
+                ASSERT_EQ(bOffFirst, m_pWnd->AnimationPaused());
+                // Meant to turn the state over.
+                Deliver(hWnd, delivery.delivery, c.make(bOffFirst ? kOn : kOff));
+                const bool bTaken = c.bReadable && delivery.delivery == Delivery::SentByAnotherThread;
+                EXPECT_EQ(bOffFirst != bTaken, m_pWnd->AnimationPaused());
+                EXPECT_FALSE(m_record.bDeleted);
+                DestroyWindow(hWnd);
+                PumpMessages();
+            }
+}
+
+// The reader alone, called as the window calls it: a fault here would end the
+// test program, where a window's sent message may have it swallowed.
+TEST(PowerReportTest, OnlyASoundStructureSaysAnything) {
+    CGuardedPages pages;
+    ASSERT_TRUE(pages.IsValid());
+    using R = CPowerReport;
+    struct ReadCase {
+        const char* name;
+        std::function<LPARAM()> make;
+        R::Subject subject;
+        bool bOn;
+    };
+    const ReadCase kCases[] = {
+        {"console off", [&] { return pages.Sound(kConsoleDisplayState, 4, kOff); }, R::ConsoleDisplay, false},
+        {"console on", [&] { return pages.Sound(kConsoleDisplayState, 4, kOn); }, R::ConsoleDisplay, true},
+        {"console dimmed", [&] { return pages.Sound(kConsoleDisplayState, 4, kDimmed); }, R::ConsoleDisplay, true},
+        {"older setting off", [&] { return pages.Sound(kMonitorPowerOn, 4, kOff); }, R::ConsoleDisplay, false},
+        {"older setting on", [&] { return pages.Sound(kMonitorPowerOn, 4, kOn); }, R::ConsoleDisplay, true},
+        {"session off", [&] { return pages.Sound(kSessionDisplayStatus, 4, kOff); }, R::SessionDisplay, false},
+        {"session dimmed", [&] { return pages.Sound(kSessionDisplayStatus, 4, kDimmed); }, R::SessionDisplay, true},
+        {"power saver on", [&] { return pages.Sound(kPowerSavingStatus, 4, 1); }, R::PowerSaving, true},
+        {"power saver off", [&] { return pages.Sound(kPowerSavingStatus, 4, 0); }, R::PowerSaving, false},
+        {"a whole DWORD just before the guard", [&] { return pages.AtTheGuard(4, 4); }, R::ConsoleDisplay, false},
+        {"null", [] { return LPARAM(0); }, R::None, false},
+        {"0x1", [] { return LPARAM(0x1); }, R::None, false},
+        {"0x12345678", [] { return LPARAM(0x12345678); }, R::None, false},
+        {"0xFFFFFFF0", [] { return static_cast<LPARAM>(0xFFFFFFF0u); }, R::None, false},
+        {"the header cut by the guard", [&] { return reinterpret_cast<LPARAM>(pages.EndingAtTheGuard(8)); }, R::None,
+         false},
+        {"the data beyond the guard", [&] { return pages.AtTheGuard(4, 0); }, R::None, false},
+        {"half the data beyond the guard", [&] { return pages.AtTheGuard(4, 2); }, R::None, false},
+        {"a length of 0xFFFFFFFF", [&] { return pages.Sound(kConsoleDisplayState, 0xFFFFFFFFu, kOff); }, R::None,
+         false},
+        {"a length of 0", [&] { return pages.Sound(kConsoleDisplayState, 0, kOff); }, R::None, false},
+        {"a length of 8", [&] { return pages.Sound(kConsoleDisplayState, 8, kOff); }, R::None, false},
+        {"console 3", [&] { return pages.Sound(kConsoleDisplayState, 4, 3); }, R::None, false},
+        {"console 0xFFFFFFFF", [&] { return pages.Sound(kConsoleDisplayState, 4, 0xFFFFFFFFu); }, R::None, false},
+        {"older setting dimmed", [&] { return pages.Sound(kMonitorPowerOn, 4, kDimmed); }, R::None, false},
+        {"session 0x80000000", [&] { return pages.Sound(kSessionDisplayStatus, 4, 0x80000000u); }, R::None, false},
+        {"power saver 2", [&] { return pages.Sound(kPowerSavingStatus, 4, 2); }, R::None, false},
+        {"another setting", [&] { return pages.Sound(kAcDcPowerSource, 4, kOff); }, R::None, false},
+    };
+    for (const ReadCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CPowerReport report = ReadPowerReport(c.make());
+        EXPECT_EQ(c.subject, report.subject);
+        if (c.subject != R::None) {
+            EXPECT_EQ(c.bOn, report.bOn);
+        }
+    }
+}
+
+// ---- The session's display and the power saver
+
+TEST_F(DisplayPowerTest, EitherDisplayOffSleepsAndBothOnWake) {
+    struct Step {
+        const GUID& setting;
+        DWORD state;
+        bool bPaused;  // afterwards
+    };
+    struct SequenceCase {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const SequenceCase kCases[] = {
+        {"the session's display off and on",
+         {{kSessionDisplayStatus, kOff, true}, {kSessionDisplayStatus, kOn, false}}},
+        {"the session's display dimmed still snows", {{kSessionDisplayStatus, kDimmed, false}}},
+        {"the session off, then the console on: still off",
+         {{kSessionDisplayStatus, kOff, true},
+          {kConsoleDisplayState, kOn, true},
+          {kSessionDisplayStatus, kDimmed, false}}},
+        {"the console off, then the session on: still off",
+         {{kConsoleDisplayState, kOff, true}, {kSessionDisplayStatus, kOn, true}, {kConsoleDisplayState, kOn, false}}},
+        {"both off, one back: still off",
+         {{kConsoleDisplayState, kOff, true},
+          {kSessionDisplayStatus, kOff, true},
+          {kConsoleDisplayState, kOn, true},
+          {kSessionDisplayStatus, kOn, false}}},
+        {"the older setting counts as the console's",
+         {{kMonitorPowerOn, kOff, true}, {kSessionDisplayStatus, kOn, true}, {kMonitorPowerOn, kOn, false}}},
+        {"the power saver sleeps nothing", {{kPowerSavingStatus, 1, false}, {kPowerSavingStatus, 0, false}}},
+    };
+    for (const SequenceCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const HWND hWnd = StartSaver();
+        ASSERT_NE(nullptr, hWnd);
+        int nStep = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << "step " << nStep++);
+            SendDisplayState(hWnd, step.setting, step.state);
+            EXPECT_EQ(step.bPaused, m_pWnd->AnimationPaused());
+        }
+        if (!m_pWnd->AnimationPaused()) {
+            EXPECT_TRUE(TicksCome(2));
+        } else {
+            EXPECT_EQ(0, TicksDuring(100));
+        }
+        DestroyWindow(hWnd);
+        PumpMessages();
+    }
+}
+
+// A full-screen window that counts the ticks that stepped its flakes.
+class CSteppingProbe : public CFullScreenProbe {
+public:
+    CSteppingProbe(DismissalRecord* pRecord, int* pSteps) : CFullScreenProbe(pRecord), m_pSteps(pSteps) {}
+
+protected:
+    void OnTickPhase(TickPhase phase, const std::vector<PixelRect>*) override {
+        if (phase == TickPhase::Stepped) ++*m_pSteps;
+    }
+
+private:
+    int* m_pSteps;  // outlives the window, which deletes itself
+};
+
+// What ticks every 10 ms of the flakes' own time for some seconds, driven by
+// the test, did with the power saver on or off from the start.
+struct PacedRun {
+    long long nPresents = -1;
+    int nSteps = 0;
+    int nRate = 0;  // the rate the window presents at
+};
+
+PacedRun RunPaced(int seconds, bool bSaving) {
+    PacedRun run;
+    DismissalRecord record;
+    auto* pWnd = new CSteppingProbe(&record, &run.nSteps);
+    CManualTicks ticks(5000);
+    pWnd->SetTickSource(&ticks);
+    if (!pWnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 640, 480), nullptr)) return run;
+    pWnd->KillTimer(CSnowWnd::kTimerId);
+    pWnd->UpdateWindow();
+    if (bSaving) SendDisplayState(pWnd->m_hWnd, kPowerSavingStatus, 1);
+    run.nRate = pWnd->RefreshRate();
+    const long long before = pWnd->Presents();
+    run.nSteps = 0;
+    for (int tick = 0; tick < seconds * 100; ++tick) {
+        ticks.m_dwNow += 10;
+        pWnd->SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+    }
+    run.nPresents = pWnd->Presents() - before;
+    pWnd->DestroyWindow();
+    PumpMessages();
+    return run;
+}
+
+TEST_F(DisplayPowerTest, ThePowerSaverShowsThePictureAtMostThirtyTimesASecondAndStepsAsBefore) {
+    constexpr int kSeconds = 4;
+    const PacedRun saving = RunPaced(kSeconds, true);
+    const PacedRun normal = RunPaced(kSeconds, false);
+    ASSERT_GT(normal.nRate, 30) << "the test needs a display faster than the saver's limit";
+    // One present in each thirtieth of a second that a tick begins.
+    EXPECT_LE(saving.nPresents, 30 * kSeconds);
+    EXPECT_GE(saving.nPresents, 30 * kSeconds - 1);
+    EXPECT_EQ(30, saving.nRate);
+    // Without it, the display's own rate, as ticks every 10 ms allow.
+    EXPECT_GE(normal.nPresents, std::min(normal.nRate, 100) * kSeconds - 1);
+    // Every tick steps the flakes either way.
+    EXPECT_EQ(100 * kSeconds, saving.nSteps);
+    EXPECT_EQ(100 * kSeconds, normal.nSteps);
 }
 
 }  // namespace

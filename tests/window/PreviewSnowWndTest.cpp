@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,72 @@ TEST(PreviewSnowWndTest, RunsInAParentWithNoPixelsButOneSideAsLongAsAnInt) {
         DestroyWindow(hParent);  // and the preview with it
         EXPECT_FALSE(IsWindow(hPreview));
     }
+}
+
+// The thread's awareness as it asks for a child window, seen by a hook on
+// the window's creation. Wine gives a child its parent's awareness whatever
+// the thread's is, and handles the child's messages in that; Windows may
+// refuse such a child instead, so the thread's is what counts.
+DPI_AWARENESS_CONTEXT g_hAskedIn = nullptr;
+
+LRESULT CALLBACK NoteAwareness(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND && (reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD))
+        g_hAskedIn = GetThreadDpiAwarenessContext();
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// The preview is made in its parent's DPI awareness, whatever the thread's
+// own is; the thread's own is as it was afterwards. Each awareness is tried
+// for the parent; those the platform refuses a thread (Wine 8 refuses
+// per-monitor v2) are reported and left out.
+TEST(PreviewSnowWndTest, IsMadeInItsParentsAwareness) {
+    CTestApp app;
+    struct AwarenessCase {
+        const char* name;
+        DPI_AWARENESS_CONTEXT hContext;
+    };
+    const AwarenessCase kCases[] = {
+        {"unaware", DPI_AWARENESS_CONTEXT_UNAWARE},
+        {"system aware", DPI_AWARENESS_CONTEXT_SYSTEM_AWARE},
+        {"per-monitor aware", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE},
+        {"per-monitor aware v2", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2},
+        {"unaware, GDI scaled", DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED},
+    };
+    const DPI_AWARENESS_CONTEXT hOwn = GetThreadDpiAwarenessContext();
+    int nTried = 0;
+    for (const AwarenessCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DPI_AWARENESS_CONTEXT hBefore = SetThreadDpiAwarenessContext(c.hContext);
+        if (!hBefore) {
+            std::printf("a thread cannot be made %s here\n", c.name);
+            continue;
+        }
+        CPictureWnd parent(MakeRect(50, 50, 320, 240), [](int, int) { return RGB(0x20, 0x40, 0x60); });
+        const DPI_AWARENESS_CONTEXT hParent = GetWindowDpiAwarenessContext(parent.m_hWnd);
+        // The thread then makes its windows in another awareness than the parent's.
+        const DPI_AWARENESS_CONTEXT hThread = AreDpiAwarenessContextsEqual(hParent, DPI_AWARENESS_CONTEXT_UNAWARE)
+                                                  ? DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
+                                                  : DPI_AWARENESS_CONTEXT_UNAWARE;
+        SetThreadDpiAwarenessContext(hThread);
+        ASSERT_FALSE(AreDpiAwarenessContextsEqual(hParent, GetThreadDpiAwarenessContext()));
+        std::printf("a parent %s: the window's awareness %d\n", c.name,
+                    static_cast<int>(GetAwarenessFromDpiAwarenessContext(hParent)));
+        RECT client;
+        GetClientRect(parent.m_hWnd, &client);
+        auto* pPreview = new CPreviewSnowWnd;
+        g_hAskedIn = nullptr;
+        const HHOOK hHook = SetWindowsHookExW(WH_CBT, NoteAwareness, nullptr, GetCurrentThreadId());
+        const BOOL bCreated = pPreview->Create(0, WS_CHILD | WS_VISIBLE, client, &parent);
+        UnhookWindowsHookEx(hHook);
+        ASSERT_TRUE(bCreated);
+        ++nTried;
+        EXPECT_TRUE(g_hAskedIn && AreDpiAwarenessContextsEqual(hParent, g_hAskedIn));
+        EXPECT_TRUE(AreDpiAwarenessContextsEqual(hParent, GetWindowDpiAwarenessContext(pPreview->m_hWnd)));
+        EXPECT_TRUE(AreDpiAwarenessContextsEqual(hThread, GetThreadDpiAwarenessContext()));
+        pPreview->DestroyWindow();
+        SetThreadDpiAwarenessContext(hOwn);
+    }
+    EXPECT_GE(nTried, 2);
 }
 
 }  // namespace

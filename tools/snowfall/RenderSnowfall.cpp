@@ -26,13 +26,18 @@ constexpr int kUsageExitCode = 2;
 constexpr int kTicksPerSecond = 1000 / kTickMilliseconds;
 constexpr int kProgressTicks = 10 * kTicksPerSecond;
 
+// Printed with the name the program was started by (tools/snowfall.sh gives
+// its own) and the two defaults.
 const char kUsage[] =
-    "usage: render_snowfall [OPTIONS] PICTURE ANIMATION\n"
+    "usage: %s [OPTIONS] PICTURE ANIMATION\n"
     "\n"
     "Lets the saver's snow fall over PICTURE (any image ffmpeg reads: PNG, JPEG,\n"
     "BMP, GIF, TIFF, WebP, PPM, ...; its first frame, without transparency) on a\n"
     "monitor of the picture's size, and writes ANIMATION: a GIF (.gif) or an\n"
-    "APNG (.png, .apng), played in a loop for ever at the real speed.\n"
+    "APNG (.png, .apng), played in a loop for ever at the real speed. A picture\n"
+    "narrower than %d pixels gives snow over black, as the saver blanks a\n"
+    "monitor that narrow. A run at a large picture's full width takes a while\n"
+    "(half a minute for 30 s of 1920 x 1080): it says how far it has come.\n"
     "\n"
     "  --seconds N        the animation's length, 1..600 (default 30), in as\n"
     "                     many whole frames as fit\n"
@@ -61,9 +66,9 @@ struct Options {
     int nStillTicks = -1;  // -1: the last frame's age
 };
 
-void PrintUsage(std::FILE* stream) {
+void PrintUsage(const char* name) {
     const CSnowfallSettings defaults;
-    std::fprintf(stream, kUsage, defaults.m_nStarSpeed, defaults.m_nStarNumber);
+    std::printf(kUsage, name, kWideScene, defaults.m_nStarSpeed, defaults.m_nStarNumber);
 }
 
 void Complain(const std::string& text) { std::fprintf(stderr, "render_snowfall: %s\n", text.c_str()); }
@@ -176,6 +181,11 @@ bool Render(const Options& options, const CPicture& picture) {
     }
     AnimationFormat format;
     AnimationFormatOf(options.strAnimation, format);
+    if (pictureWidth < kWideScene)
+        std::printf(
+            "render_snowfall: the picture is %d pixels wide: the saver blanks a monitor narrower than %d, "
+            "so the snow falls over black\n",
+            pictureWidth, kWideScene);
     const int frames = options.nSeconds * kTicksPerSecond / options.nFrameTicks;
     const int lastFrameTicks = (frames - 1) * options.nFrameTicks;
     const bool still = !options.strStill.empty();
@@ -197,6 +207,10 @@ bool Render(const Options& options, const CPicture& picture) {
     int activeFlakes = 0, capacity = 0;
     for (int pass = 1; pass <= writer.Passes(); ++pass) {
         if (!writer.StartPass(error)) return fail();
+        std::printf("render_snowfall: pass %d of %d (%s): %d.%02d s of snow on %d x %d\n", pass, writer.Passes(),
+                    pass < writer.Passes() ? "the GIF's palette" : "the frames", endTicks / kTicksPerSecond,
+                    endTicks % kTicksPerSecond, pictureWidth, pictureHeight);
+        std::fflush(stdout);
         // Every pass runs the same snowfall from the start: the same frames.
         const bool lastPass = pass == writer.Passes();
         CSnowfall snowfall(picture, options.settings);
@@ -230,9 +244,10 @@ bool Render(const Options& options, const CPicture& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* name = argc > 0 && argv[0][0] ? argv[0] : "render_snowfall";
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help") {
-            PrintUsage(stdout);
+            PrintUsage(name);
             return 0;
         }
     Options options;
@@ -242,7 +257,7 @@ int main(int argc, char** argv) {
         error = "the animation's name ends in .gif, .png or .apng, not \"" + options.strAnimation + "\"";
     if (!error.empty()) {
         Complain(error);
-        PrintUsage(stderr);
+        Complain(std::string(name) + " --help lists the options");
         return kUsageExitCode;
     }
     // An encoder that stops early closes its pipe: that is reported, not fatal.
