@@ -22,8 +22,8 @@ constexpr int kWideScene = 800;
 // it; a timer tick runs the steps of 10 ms of the scene's time that the tick's
 // time calls for, each an advance and a step. The caller picks the surface,
 // reads the settings, gives the times of its ticks and the source of chance,
-// and shows what was drawn. The operations on a
-// surface take any surface, or a bitmap through its inline calls.
+// and shows what was drawn. The operations on a surface take any surface, or
+// a bitmap through its inline calls.
 // Owns the flake array and both buffers, and releases them when destroyed.
 class CSnowScene {
 public:
@@ -41,11 +41,11 @@ public:
     // A paint's set-up on the surface that shows the width x height scene
     // (neither negative): the surface is filled black where Blanks(width,
     // blankScreen) says so, and also when it is exactly white at all three
-    // probes; the first set-up then
-    // takes what the surface shows as the scene (without memory for the
-    // buffers the scene stays empty); last, the active flakes are counted
-    // from the scene size and starNumber, the "Star Number" setting. A scene
-    // of another size than the one taken has no active flakes.
+    // probes; the first set-up then takes what the surface shows as the scene
+    // (without memory for the buffers the scene stays empty); last, the
+    // active flakes are counted from the scene size and starNumber, the "Star
+    // Number" setting. A scene of another size than the one taken has no
+    // active flakes.
     void SetUp(CPixelSurface& surface, int width, int height, bool blankScreen, int starNumber);
     void SetUp(CBitmapSurface& surface, int width, int height, bool blankScreen, int starNumber);
     // The next set-up takes the scene afresh.
