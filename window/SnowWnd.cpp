@@ -66,7 +66,7 @@ BOOL CSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pP
     if (m_bitmap.Create(width, height) && width >= kWideWindow && !m_bBlankScreen) {
         POINT origin = {rect.left, rect.top};
         if (hParent) ClientToScreen(hParent, &origin);
-        m_bitmap.CaptureScreen(origin.x, origin.y);
+        m_bitmap.CaptureDesktop(origin.x, origin.y);
     }
     return CreateEx(dwExStyle, s_pszClassName, L"", dwStyle, rect.left, rect.top, width, height, hParent, nullptr);
 }
