@@ -122,8 +122,8 @@ snow_settles() {
     sleep 1
     shoot "$work/again.png" || return 1
     local settled
-    settled=$(convert "$shot" "$work/again.png" -compose multiply -composite "$work/both.png" &&
-        pixels "$work/both.png" 1280x10+0+470 | grep -c '^255 255 255$' || true)
+    convert "$shot" "$work/again.png" -compose multiply -composite "$work/both.png" || return 1
+    settled=$(pixels "$work/both.png" 1280x10+0+470 | grep -c '^255 255 255$' || true)
     [ "$settled" -ge 3 ]
 }
 

@@ -491,3 +491,69 @@ TEST_F(SceneDesktopTest, TheSystemsViewIsTheThreadsDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's style values as the test sets them, put back as they were
+// (absent, in the test's prefix) when it ends.
+class DesktopStyleTest : public testing::Test {
+protected:
+    static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
+    ~DesktopStyleTest() override {
+        for (const wchar_t* pszName : {L"WallpaperStyle", L"TileWallpaper"}) Remove(pszName);
+    }
+    static void Remove(const wchar_t* pszName) { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, pszName); }
+    static void SetText(const wchar_t* pszName, const std::wstring& strValue) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, pszName, REG_SZ, strValue.c_str(),
+                        static_cast<DWORD>((strValue.size() + 1) * sizeof(wchar_t)));
+    }
+    static void SetRaw(const wchar_t* pszName, DWORD dwType, const void* pData, DWORD cbData) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, pszName, dwType, pData, cbData);
+    }
+};
+
+// Windows writes the values as text; a DWORD is read too, anything else
+// counts as missing. Without the shell's wallpaper object (as under Wine)
+// every monitor gets the registry's style.
+TEST_F(DesktopStyleTest, TheRegistrysStyleGoesToEveryMonitor) {
+    struct StyleValueCase {
+        const char* name;
+        std::function<void()> set;
+        WallpaperStyle expected;
+    };
+    const DWORD six = 6;
+    const BYTE ten = 10;
+    const StyleValueCase kCases[] = {
+        {"none", [] {}, WallpaperStyle::Center},
+        {"\"10\"", [] { SetText(L"WallpaperStyle", L"10"); }, WallpaperStyle::Fill},
+        {"\"22\" and \"0\"",
+         [] {
+             SetText(L"WallpaperStyle", L"22");
+             SetText(L"TileWallpaper", L"0");
+         },
+         WallpaperStyle::Span},
+        {"\"0\" and \"1\"",
+         [] {
+             SetText(L"WallpaperStyle", L"0");
+             SetText(L"TileWallpaper", L"1");
+         },
+         WallpaperStyle::Tile},
+        {"a DWORD 6", [&] { SetRaw(L"WallpaperStyle", REG_DWORD, &six, sizeof six); }, WallpaperStyle::Fit},
+        {"a byte 10", [&] { SetRaw(L"WallpaperStyle", REG_BINARY, &ten, sizeof ten); }, WallpaperStyle::Center},
+        {"text that is no number", [] { SetText(L"WallpaperStyle", L"fill"); }, WallpaperStyle::Center},
+        {"\"2\" with text after it", [] { SetText(L"WallpaperStyle", L"2 "); }, WallpaperStyle::Stretch},
+        {"text longer than any number", [] { SetText(L"WallpaperStyle", std::wstring(300, L'6')); },
+         WallpaperStyle::Center},
+    };
+    for (const StyleValueCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const wchar_t* pszName : {L"WallpaperStyle", L"TileWallpaper"}) Remove(pszName);
+        c.set();
+        const CDesktopWallpaper wallpaper = ReadDesktopWallpaper();
+        ASSERT_FALSE(wallpaper.m_aMonitors.empty());
+        EXPECT_EQ(MonitorRects().size(), wallpaper.m_aMonitors.size());
+        for (const CMonitorWallpaper& monitor : wallpaper.m_aMonitors) EXPECT_EQ(c.expected, monitor.m_style);
+    }
+}
+
+}  // namespace
