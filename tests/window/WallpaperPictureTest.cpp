@@ -252,6 +252,36 @@ TEST_F(WallpaperTest, EachStyleLaysThePictureOutOnEachMonitor) {
     }
 }
 
+// Tiles larger than the monitor's part are copied one by one where they
+// show, and still line up from the top left of both monitors: on the wide
+// monitor the first tile's right part, then the second tile's left part.
+TEST_F(WallpaperTest, TilesLargerThanTheMonitorLineUpAcrossMonitors) {
+    const std::wstring strPath = m_folder.File(L"large-quarters.png");
+    ASSERT_TRUE(WritePicture(strPath, GUID_ContainerFormatPng, 200, 120,
+                             [](int x, int y) { return Quarter(x >= 100, y >= 60); }));
+    CDesktopWallpaper wallpaper;
+    wallpaper.m_aMonitors = {Monitor(kSquare, strPath, WallpaperStyle::Tile),
+                             Monitor(kWide, strPath, WallpaperStyle::Tile)};
+    for (const RECT& target : {RECT{0, 0, 260, 100}, kWide}) {
+        SCOPED_TRACE(testing::Message() << "drawn for (" << target.left << ", " << target.top << ")");
+        const int width = target.right - target.left;
+        std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * (target.bottom - target.top));
+        DrawDesktopWallpaper(bits.data(), target.left, target.top, width, target.bottom - target.top, wallpaper,
+                             kBackground);
+        int mismatches = 0;
+        for (int y = target.top; y < target.bottom; ++y)
+            for (int x = target.left; x < target.right; ++x) {
+                const bool bOnMonitor = Inside(kSquare, x, y) || Inside(kWide, x, y);
+                const std::uint32_t expected =
+                    bOnMonitor ? BitmapPixel(Quarter(x % 200 >= 100, y % 120 >= 60)) : BitmapPixel(kBackground);
+                if (bits[static_cast<std::size_t>(y - target.top) * width + x - target.left] != expected &&
+                    mismatches++ == 0)
+                    ADD_FAILURE() << "first difference at " << x << ", " << y;
+            }
+        EXPECT_EQ(0, mismatches);
+    }
+}
+
 // Each monitor shows its own picture in its own way; one without a picture
 // shows the colour.
 TEST_F(WallpaperTest, EachMonitorShowsItsOwnPicture) {
