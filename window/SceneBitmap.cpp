@@ -2,7 +2,35 @@
 
 #include <new>
 
+#include "WallpaperPicture.h"
 #include "winlib/Dc.h"
+
+namespace {
+
+// How long the start may wait for the wallpaper: it is read and decoded in
+// well under a second, but a file on a share that does not answer would
+// hold the saver's first picture for as long as it takes.
+constexpr DWORD kWallpaperWait = 5000;
+
+// Every pixel is the first one's.
+bool IsOneColour(const CBitmapSurface& surface) {
+    const PixelColor first = surface.GetPixel(0, 0);
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            if (surface.GetPixel(x, y) != first) return false;
+    return true;
+}
+
+}  // namespace
+
+CDesktopView SystemDesktopView() {
+    CDesktopView view;
+    view.m_strDesktop = ThreadDesktopName();
+    view.m_readWallpaper = ReadDesktopWallpaper;
+    view.m_crBackground = GetSysColor(COLOR_DESKTOP);
+    view.m_dwMaxWait = kWallpaperWait;
+    return view;
+}
 
 bool CSceneBitmap::Create(int nWidth, int nHeight) {
     Release();
@@ -49,6 +77,26 @@ void CSceneBitmap::CaptureScreen(int x, int y) {
     ReleaseDC(nullptr, hScreen);
     // The bits are read directly from now on.
     GdiFlush();
+}
+
+ScenePicture CSceneBitmap::CaptureDesktop(int x, int y, const CDesktopView& view) {
+    if (!IsValid()) return ScenePicture::None;
+    // Another desktop than the interactive one, where a secure screen saver
+    // runs, shows nothing of the user's; so may a screen that Windows shows
+    // one colour from edge to edge while the saver starts.
+    const bool bInteractive = IsInteractiveDesktop(view.m_strDesktop);
+    if (bInteractive) {
+        CaptureScreen(x, y);
+        if (!IsOneColour(CBitmapSurface(m_pBits, m_nWidth, m_nHeight, m_nWidth))) return ScenePicture::Screen;
+    }
+    const WallpaperDrawing drawn = DrawWallpaperWithin(m_pBits, x, y, m_nWidth, m_nHeight, view.m_readWallpaper,
+                                                       view.m_crBackground, view.m_dwMaxWait);
+    if (drawn == WallpaperDrawing::Drawn) return ScenePicture::Wallpaper;
+    // Where the user has no picture, a screen of one colour is the desktop's.
+    if (bInteractive) return ScenePicture::Screen;
+    CBitmapSurface surface(m_pBits, m_nWidth, m_nHeight, m_nWidth);
+    surface.FillRect(0, 0, m_nWidth, m_nHeight, view.m_crBackground);
+    return ScenePicture::Wallpaper;
 }
 
 void CSceneBitmap::Present(HDC hTarget, const RECT& rect) const {

@@ -5,8 +5,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "DesktopWallpaper.h"
 #include "snow/BitmapSurface.h"
 #include "snow/ChangedCells.h"
+
+// Where a scene's picture came from.
+enum class ScenePicture {
+    None,       // no bitmap to hold it
+    Screen,     // the screen, as it shows the desktop
+    Wallpaper,  // the user's wallpaper, or the desktop's colour where it has none or it could not be read
+};
+
+// What the scene's picture is made from, as the system gives it or as a test does.
+struct CDesktopView {
+    std::wstring m_strDesktop;        // the name of the desktop the thread is on
+    WallpaperReader m_readWallpaper;  // called only where the screen shows nothing of the desktop
+    COLORREF m_crBackground = 0;      // the desktop's colour, beneath and around the wallpaper
+    DWORD m_dwMaxWait = 0;            // ms that reading and decoding the wallpaper may take
+};
+
+// The thread's own desktop, the user's wallpaper and colour (COLOR_DESKTOP),
+// and a few seconds' wait for them.
+CDesktopView SystemDesktopView();
 
 // A window's picture kept in memory: a 32-bit top-down DIB section of the
 // client area's size, selected into a memory device context. Flakes are drawn
@@ -34,6 +54,12 @@ public:
     CBitmapSurface Surface() const { return CBitmapSurface(m_pBits, m_nWidth, m_nHeight, m_nWidth); }
     // Copies what the screen shows with its top left corner at (x, y).
     void CaptureScreen(int x, int y);
+    // The scene's picture of the user's desktop with its top left corner at
+    // (x, y): what the screen shows, where it shows the desktop; else the
+    // user's wallpaper, laid out as the desktop lays it out, over the
+    // desktop's colour. Returns where the picture came from.
+    ScenePicture CaptureDesktop(int x, int y) { return CaptureDesktop(x, y, SystemDesktopView()); }
+    ScenePicture CaptureDesktop(int x, int y, const CDesktopView& view);
     // Shows the bitmap's rectangle at the same place of the target.
     void Present(HDC hTarget, const RECT& rect) const;
     // Shows every pixel written since the last call, or since ForgetChanges,

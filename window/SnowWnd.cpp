@@ -49,13 +49,14 @@ BOOL CSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pP
     m_scene.ForgetCapture();
 
     // A new window shows nothing of what lies beneath it, so the picture its
-    // first paint takes as the scene is read from the screen now, before the
-    // window appears. A window that is blanked anyway needs none.
+    // first paint takes as the scene is read now, before the window appears:
+    // the screen, or the wallpaper where the screen shows nothing of the
+    // desktop. A window that is blanked anyway needs none.
     const HWND hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
     if (m_bitmap.Create(width, height) && !CSnowScene::Blanks(width, m_bBlankScreen != FALSE)) {
         POINT origin = {rect.left, rect.top};
         if (hParent) ClientToScreen(hParent, &origin);
-        m_bitmap.CaptureScreen(origin.x, origin.y);
+        m_bitmap.CaptureDesktop(origin.x, origin.y);
     }
     return CreateEx(dwExStyle, s_pszClassName, L"", dwStyle, rect.left, rect.top, width, height, hParent, nullptr);
 }
