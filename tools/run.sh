@@ -155,10 +155,14 @@ for i in "${!set_names[@]}"; do
     echo "run: stored \"${set_names[$i]}\" = ${set_values[$i]} in $prefix"
 done
 
+# What the end after the screenshot closes: with /c the dialog is the program.
+ended=saver
+[ $mode = /c ] && ended=dialog
+[ $mode = /p ] && ended=preview
 if [ ${#monitors[@]} -gt 0 ]; then
-    echo "run: starting the sample desktop and the saver ($mode) on a virtual display of monitors ${monitors[*]}; screenshot after 8 s, then the saver is ended"
+    echo "run: starting the sample desktop and the saver ($mode) on a virtual display of monitors ${monitors[*]}; screenshot after 8 s, then the $ended is ended"
 elif [ $virtual -eq 1 ]; then
-    echo "run: starting the sample desktop and the saver ($mode) on a virtual display; screenshot after 8 s, then the saver is ended"
+    echo "run: starting the sample desktop and the saver ($mode) on a virtual display; screenshot after 8 s, then the $ended is ended"
 elif [ $mode = /s ]; then
     echo "run: starting the sample desktop and the saver on $DISPLAY; screenshot after 8 s; a key, a click or a mouse movement ends it"
 elif [ $mode = /p ]; then
