@@ -62,6 +62,7 @@ BOOL CSettingsDlg::OnInitDialog() {
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
 
     if (m_layout.Match(*this, IDC_PREVIEW_PLACE)) m_layout.FitIntoWorkArea();
+    m_names.NameSliders(m_hWnd);
     CreatePreview();
 
     m_ctlFrequency.SetScrollRange(kFrequencyMin, kFrequencyMax, TRUE);
@@ -132,9 +133,11 @@ void CSettingsDlg::OnDpiChanged(UINT nDpi, const RECT& rcSuggested) {
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-// The banner control takes its own bitmap back while it still exists.
+// The banner control takes its own bitmap back and the sliders their names
+// while they still exist.
 void CSettingsDlg::OnDestroy() {
     m_layout.Restore();
+    m_names.Clear();
     CDialog::OnDestroy();
 }
 

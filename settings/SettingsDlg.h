@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "AccessibleNames.h"
 #include "ScaledTemplate.h"
 #include "window/SnowWnd.h"
 #include "winlib/Dialog.h"
@@ -15,7 +16,9 @@
 // the dialog. The members hold what the controls show; whoever runs the
 // dialog fills them before and stores them after OK. Its template's layout
 // (m_layout) fits it into the work area of its monitor and follows its
-// monitor's scale. Owns the preview window object and the layout; the icon is
+// monitor's scale; its sliders carry their groups' names for assistive
+// technology (m_names). Owns the preview window object, the layout and the
+// names; the icon is
 // shared and never destroyed here.
 class CSettingsDlg : public CDialog {
 public:
@@ -51,4 +54,5 @@ private:
     HICON m_hIcon;
     std::optional<CSnowWnd> m_wndPreview;  // always holds one; not deleted when its window goes
     CScaledTemplate m_layout;
+    CAccessibleNames m_names;  // the sliders' names for assistive technology
 };
