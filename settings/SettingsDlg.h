@@ -18,8 +18,7 @@
 // (m_layout) fits it into the work area of its monitor and follows its
 // monitor's scale; its sliders carry their groups' names for assistive
 // technology (m_names). Owns the preview window object, the layout and the
-// names; the icon is
-// shared and never destroyed here.
+// names; the icon is shared and never destroyed here.
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* pParent = nullptr);
@@ -53,6 +52,6 @@ private:
 
     HICON m_hIcon;
     std::optional<CSnowWnd> m_wndPreview;  // always holds one; not deleted when its window goes
-    CScaledTemplate m_layout;
-    CAccessibleNames m_names;  // the sliders' names for assistive technology
+    CScaledTemplate m_layout;              // the template at the dialog's scale, fitted to its work area
+    CAccessibleNames m_names;              // the sliders' names for assistive technology
 };
