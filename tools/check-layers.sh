@@ -3,7 +3,9 @@
 #   snow/ <- winlib/ <- config/ <- window/ <- settings/ <- app/
 # A folder includes its own headers and those of the folders below it; res/
 # (the resource ids) is open to every folder but snow/, which includes only
-# itself and the standard library. tests/, bench/ and tools/ are not checked
+# itself and the standard library. settings/layout/, the dialog's layout
+# arithmetic, is held as snow/ is: only itself and the standard library, so
+# that it builds natively. tests/, bench/ and tools/ are not checked
 # and may include anything, but no product folder includes them.
 # Prints file:line for each include that breaks the order; fails if any does.
 #
@@ -80,6 +82,8 @@ include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 for file in "${files[@]}"; do
     dir=$(dirname "$file")
     own=${file%%/*}
+    # The platform-free part of settings/ is checked as a folder of its own.
+    [[ $file == settings/layout/* ]] && own=settings/layout
     lineno=0
     while IFS= read -r line || [[ -n $line ]]; do
         lineno=$((lineno + 1))
@@ -93,13 +97,16 @@ for file in "${files[@]}"; do
             target=$header
         else
             # A system header: any for the Win32 layers, the standard library for snow/.
-            if [[ $own == snow && $std_headers != *" $header "* ]]; then
-                report "$file" "$lineno" "includes <$header>: snow/ includes only the standard library"
+            if [[ ($own == snow || $own == settings/layout) && $std_headers != *" $header "* ]]; then
+                report "$file" "$lineno" "includes <$header>: $own/ includes only the standard library"
             fi
             continue
         fi
         to=${target%%/*}
-        if [[ $target == ../* || $target != */* ]] || ! is_known_folder "$to"; then
+        if [[ $own == settings/layout ]]; then
+            [[ $target == settings/layout/* ]] ||
+                report "$file" "$lineno" "includes $target: settings/layout/ includes only itself and the standard library"
+        elif [[ $target == ../* || $target != */* ]] || ! is_known_folder "$to"; then
             report "$file" "$lineno" "includes $header, outside the product's folders"
         elif [[ $to == "$own" ]]; then
             :

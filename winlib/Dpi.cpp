@@ -1,5 +1,8 @@
 #include "Dpi.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // A function of USER32 that Windows before 10 version 1607 lacks; null there.
@@ -14,6 +17,25 @@ UINT SystemDpi() {
     const int nDpi = hScreen ? GetDeviceCaps(hScreen, LOGPIXELSY) : 0;
     if (hScreen) ReleaseDC(nullptr, hScreen);
     return nDpi > 0 ? static_cast<UINT>(nDpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+LRESULT CALLBACK DropPostedDpiChange(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION) {
+        MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+        if (pMsg->message == WM_DPICHANGED) {
+            pMsg->message = WM_NULL;
+            pMsg->wParam = 0;
+            pMsg->lParam = 0;
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// From where to where along one axis a window of length nLength may start
+// and still meet [nLow, nHigh): moved the least way into it where it does not.
+std::int64_t OntoMonitor(std::int64_t nStart, std::int64_t nLength, LONG nLow, LONG nHigh) {
+    if (nStart < nHigh && nStart + std::max<std::int64_t>(nLength, 1) > nLow) return nStart;
+    return std::clamp<std::int64_t>(nStart, nLow, nHigh - nLength);
 }
 
 }  // namespace
@@ -61,3 +83,52 @@ CDpiAwarenessOf::CDpiAwarenessOf(HWND hWnd) : m_hPrevious(nullptr) {
 }
 
 CDpiAwarenessOf::~CDpiAwarenessOf() { SetThreadAwareness(m_hPrevious); }
+
+void DropPostedDpiChanges() {
+    static thread_local HHOOK hHook = nullptr;
+    if (!hHook) hHook = SetWindowsHookExW(WH_GETMESSAGE, &DropPostedDpiChange, nullptr, GetCurrentThreadId());
+}
+
+bool IsReadableMemory(const void* p, std::size_t n) {
+    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    std::uintptr_t nAddress = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t nEnd = nAddress + n;
+    if (!p || nEnd < nAddress) return false;
+    while (nAddress < nEnd) {
+        MEMORY_BASIC_INFORMATION info = {};
+        if (!VirtualQuery(reinterpret_cast<const void*>(nAddress), &info, sizeof info)) return false;
+        if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(info.Protect & kReadable))
+            return false;
+        nAddress = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
+    }
+    return true;
+}
+
+bool ReadDpiChange(WPARAM wParam, LPARAM lParam, UINT& nDpi, RECT& rcSuggested) {
+    const auto* pRect = reinterpret_cast<const RECT*>(lParam);
+    if (reinterpret_cast<std::uintptr_t>(pRect) % alignof(RECT) != 0 || !IsReadableMemory(pRect, sizeof(RECT)))
+        return false;
+    const RECT given = *pRect;
+    nDpi = std::clamp<UINT>(HIWORD(wParam), kLeastDpi, kGreatestDpi);
+
+    const std::int64_t nLeft = std::min(given.left, given.right), nRight = std::max(given.left, given.right);
+    const std::int64_t nTop = std::min(given.top, given.bottom), nBottom = std::max(given.top, given.bottom);
+    // The monitor nearest to its middle, taken onto the virtual screen first.
+    const LONG nScreenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), nScreenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const POINT middle = {static_cast<LONG>(std::clamp<std::int64_t>(
+                              (nLeft + nRight) / 2, nScreenLeft, nScreenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN))),
+                          static_cast<LONG>(std::clamp<std::int64_t>(
+                              (nTop + nBottom) / 2, nScreenTop, nScreenTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)))};
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(middle, MONITOR_DEFAULTTONEAREST), &info)) return false;
+    const RECT& monitor = info.rcMonitor;
+    const std::int64_t nWidth = std::min<std::int64_t>(nRight - nLeft, monitor.right - monitor.left);
+    const std::int64_t nHeight = std::min<std::int64_t>(nBottom - nTop, monitor.bottom - monitor.top);
+    const std::int64_t nX = OntoMonitor(nLeft, nWidth, monitor.left, monitor.right);
+    const std::int64_t nY = OntoMonitor(nTop, nHeight, monitor.top, monitor.bottom);
+    rcSuggested = {static_cast<LONG>(nX), static_cast<LONG>(nY), static_cast<LONG>(nX + nWidth),
+                   static_cast<LONG>(nY + nHeight)};
+    return true;
+}

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 // Display scaling. A per-monitor aware program learns each monitor's scale
 // from the calls of Windows 10 version 1607 and later; these look them up when
 // first used, so that the program still runs on older Windows, where one scale,
@@ -29,3 +31,23 @@ public:
 private:
     DPI_AWARENESS_CONTEXT m_hPrevious;  // the thread's own, to restore; null when unchanged
 };
+
+// The scales Windows offers a monitor: 100 % to 500 %.
+constexpr UINT kLeastDpi = 96;
+constexpr UINT kGreatestDpi = 480;
+
+// Posted WM_DPICHANGED messages, which never come from the system, become
+// WM_NULL for every window of the calling thread before any window procedure
+// sees them (a hook on the thread's queue, set once per thread). The system
+// sends the message from the thread that moves the window as often as from
+// another, so the window procedure cannot tell a post from the system's
+// send by InSendMessage.
+void DropPostedDpiChanges();
+// Whether n bytes at p are committed memory that can be read now.
+bool IsReadableMemory(const void* p, std::size_t n);
+// What a sent WM_DPICHANGED says, made sound: false, with nothing read, when
+// lParam cannot point to a RECT of this process; else the DPI bounded to the
+// scales Windows offers, and the suggested rectangle with its edges in order,
+// no larger than the monitor nearest to it, and moved the least way onto that
+// monitor where it lies on none.
+bool ReadDpiChange(WPARAM wParam, LPARAM lParam, UINT& nDpi, RECT& rcSuggested);

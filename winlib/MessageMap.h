@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "CmdTarget.h"
+#include "Dpi.h"
 #include "Point.h"
 
 // A message map is a static table per window class of (message, handler)
@@ -182,11 +183,16 @@ private:
 
 // void OnDpiChanged(UINT nDpi, const RECT& rcSuggested): the window's new DPI
 // (the same across as down) and the window rectangle the platform suggests
-// for it, in screen coordinates
+// for it, in screen coordinates, both made sound (ReadDpiChange); a message
+// whose rectangle cannot be read is left alone; a posted one never comes here
+// (DropPostedDpiChanges).
 #define ON_WM_DPICHANGED()                                                                \
     {WM_DPICHANGED, 0, [](CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam) -> LRESULT { \
-         WINLIB_CALL(void (ThisClass::*)(UINT, const RECT&), OnDpiChanged)                \
-         (HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));                        \
+         UINT nDpi = 0;                                                                   \
+         RECT rcSuggested = {0, 0, 0, 0};                                                 \
+         if (ReadDpiChange(wParam, lParam, nDpi, rcSuggested))                            \
+             WINLIB_CALL(void (ThisClass::*)(UINT, const RECT&), OnDpiChanged)            \
+         (nDpi, rcSuggested);                                                             \
          return 0;                                                                        \
      }},
 

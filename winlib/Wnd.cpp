@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "Dpi.h"
 #include "HandleWrappers.h"
 #include "WinApp.h"
 
@@ -110,6 +111,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 void CWnd::Attach(HWND hWnd) {
+    DropPostedDpiChanges();
     m_hWnd = hWnd;
     BoundWindows()[hWnd] = this;
 }

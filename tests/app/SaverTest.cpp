@@ -186,8 +186,11 @@ TEST_F(SaverTest, SettingsDialogHasItsControls) {
         {1002, L"ScrollBar", L"", false},
         {1006, L"Static", L"", false},
         {1008, L"Button", L"Blank screen", true},
-        {1010, L"msctls_trackbar32", L"Slider1", true},
-        {1012, L"msctls_trackbar32", L"Slider1", true},
+        // Where the platform has no dynamic annotation of accessible names
+        // (Wine), a slider's own text, which it never shows, carries its
+        // group's name; on Windows it keeps the template's "Slider1".
+        {1010, L"msctls_trackbar32", L"Speed", true},
+        {1012, L"msctls_trackbar32", L"Number", true},
     };
     CSaverProcess saver;
     const HWND hDlg = StartAndFind(saver, L"/c", IsDialog);

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 # A tree in which every include is allowed.
 make_base() {
     local t=$1
-    mkdir -p "$t"/{snow,winlib,config,window,settings,app,res,tests/window}
+    mkdir -p "$t"/{snow,winlib,config,window,settings/layout,app,res,tests/window}
     printf '#pragma once\n#include <vector>\n#include <cmath>\n#include <stdint.h>\n' > "$t/snow/Flake.h"
     printf '#include "Flake.h"\n#include <limits>\n' > "$t/snow/Flake.cpp"
     printf '#pragma once\n#include <windows.h>\n#include "snow/Flake.h"\n' > "$t/winlib/Wnd.h"
@@ -47,6 +47,10 @@ cases=(
     'snow includes the class library|snow/Extra.cpp|#include "winlib/Wnd.h"|snow/Extra.cpp:1'
     'snow includes the resource ids|snow/Extra.cpp|#include "res/Resource.h"|snow/Extra.cpp:1'
     'snow includes a sibling by a relative path|snow/Extra.cpp|#include "../window/SnowWnd.h"|snow/Extra.cpp:1'
+    'the dialog layout includes itself|settings/layout/Fit.cpp|#include "Fit.h"\n#include "settings/layout/Fit.h"\n#include <vector>|ok'
+    'the dialog layout includes windows.h|settings/layout/Fit.h|#pragma once\n#include <windows.h>|settings/layout/Fit.h:2'
+    'the dialog layout includes the class library|settings/layout/Fit.cpp|#include "winlib/Wnd.h"|settings/layout/Fit.cpp:1'
+    'the dialog layout includes the dialog|settings/layout/Fit.cpp|#include "../SettingsDlg.h"|settings/layout/Fit.cpp:1'
     'res includes a layer|res/Extra.rc|#include "Resource.h"\n#include "../winlib/Wnd.h"|res/Extra.rc:2'
 )
 

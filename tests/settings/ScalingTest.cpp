@@ -97,6 +97,8 @@ struct SeenDialog {
     RECT window = {}, client = {}, work = {};
     std::vector<RECT> controls;  // the template's controls, in template order, client coordinates
     std::vector<HFONT> fonts;    // theirs
+    std::vector<bool> shown;     // theirs: visible, or the placeholder under the preview
+    std::vector<bool> groups;    // theirs: a group box
     RECT bannerControl = {};
     bool bBannerShown = false;
     SIZE bannerImage = {};
@@ -124,6 +126,9 @@ SeenDialog Look(HWND hDlg, const CSettingsDlg& dlg) {
         seen.fonts.push_back(reinterpret_cast<HFONT>(SendMessageW(hChild, WM_GETFONT, 0, 0)));
         wchar_t className[16] = {};
         GetClassNameW(hChild, className, 16);
+        const LONG nStyle = GetWindowLongW(hChild, GWL_STYLE);
+        seen.shown.push_back((nStyle & WS_VISIBLE) || GetDlgCtrlID(hChild) == IDC_PREVIEW_PLACE);
+        seen.groups.push_back(lstrcmpiW(className, L"Button") == 0 && (nStyle & BS_TYPEMASK) == BS_GROUPBOX);
         if (lstrcmpiW(className, L"Static") == 0 && (GetWindowLongW(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
             seen.bannerControl = seen.controls.back();
             seen.bBannerShown = IsWindowVisible(hChild) != FALSE;
@@ -152,55 +157,62 @@ SettingsTemplate ReadSettingsTemplate(const CSettingsDlg& dlg) {
     return t;
 }
 
-// How much the fit took: from the banner, and then from the preview.
-struct Given {
-    int nBanner = 0, nPreview = 0;
-};
-
-// The dialog shows its template laid out at these base units, fitted: every
-// control where the template puts it, except that the banner may be lower
-// (its proportions kept, centred in its frame, at least a quarter of its
-// height) with everything below it moved up by as much, and then the preview
-// and the group round it may be shorter. Gives what the fit took.
-Given ExpectTemplateLayout(const SeenDialog& seen, const SettingsTemplate& t, SIZE base) {
-    Given given;
+// What the dialog shows at these base units is its template as the dialog
+// manager lays it out (winlib's model of it, checked against the dialog
+// manager in the dialog tests), or, where it had to give up height, a layout
+// that keeps what the fit promises; the fit's own arithmetic is tested
+// natively. Gives the height given up.
+int ExpectTemplateLayout(const SeenDialog& seen, const SettingsTemplate& t, SIZE base) {
     const std::vector<CDialogItem>& items = t.dialog.m_aItems;
     EXPECT_EQ(items.size(), seen.controls.size());
-    if (items.size() != seen.controls.size()) return given;
+    if (items.size() != seen.controls.size()) return 0;
+    const SIZE client = MapDialogSize(t.dialog.m_size, base);
+    EXPECT_EQ(client.cx, seen.client.right);
+    const int nGiven = client.cy - seen.client.bottom;
+    EXPECT_GE(nGiven, 0);
+
+    // The banner: shown, in proportion, centred in its frame, filled by its picture.
     const RECT frame = MapDialogItem(items[t.nBanner], base);
     const RECT& banner = seen.bannerControl;
-    given.nBanner = Height(frame) - Height(banner);
     EXPECT_TRUE(seen.bBannerShown);
     EXPECT_GE(Height(banner), Height(frame) / 4) << "a sliver of a banner";
-    EXPECT_EQ(MulDiv(Width(frame), Height(banner), Height(frame)), Width(banner)) << "out of proportion";
-    EXPECT_EQ(frame.top, banner.top);
+    EXPECT_NEAR(static_cast<double>(Width(frame)) * Height(banner) / Height(frame), Width(banner), 1.0)
+        << "out of proportion";
     EXPECT_NEAR((frame.left + frame.right) / 2, (banner.left + banner.right) / 2, 1) << "not centred";
     EXPECT_EQ(Width(banner), seen.bannerImage.cx) << "the picture does not fill the control";
     EXPECT_EQ(Height(banner), seen.bannerImage.cy);
-    const RECT place = MapDialogItem(items[t.nPlace], base);
-    given.nPreview = Height(place) - Height(seen.place);
-    EXPECT_GE(given.nPreview, 0);
-    if (given.nPreview > 0) {
-        EXPECT_EQ(Height(frame) / 4, Height(banner)) << "the preview gave way before the banner";
+    if (nGiven == 0) {
+        EXPECT_TRUE(EqualRect(&frame, &banner)) << "banner " << Describe(banner);
     }
-    const int nPlaceBottom = place.bottom - given.nBanner;
+
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i == t.nBanner) continue;
-        RECT expected = MapDialogItem(items[i], base);
-        if (expected.top >= frame.bottom) OffsetRect(&expected, 0, -given.nBanner);
-        if (expected.top >= nPlaceBottom)
-            OffsetRect(&expected, 0, -given.nPreview);
-        else if (expected.bottom >= nPlaceBottom)
-            expected.bottom -= given.nPreview;
-        EXPECT_TRUE(EqualRect(&expected, &seen.controls[i]))
-            << "control " << i + 1 << " at " << Describe(seen.controls[i]) << ", not " << Describe(expected);
+        SCOPED_TRACE(testing::Message() << "control " << i + 1 << " at " << Describe(seen.controls[i]));
+        const RECT expected = MapDialogItem(items[i], base);
+        if (nGiven == 0) {
+            EXPECT_TRUE(EqualRect(&expected, &seen.controls[i])) << "not " << Describe(expected);
+            continue;
+        }
+        // Fitted: across as the template; a shown control keeps its height,
+        // lies in the client area, and keeps its order with the others.
+        EXPECT_EQ(expected.left, seen.controls[i].left);
+        EXPECT_EQ(expected.right, seen.controls[i].right);
+        if (!seen.shown[i]) continue;
+        if (!seen.groups[i] && i != t.nPlace) {
+            EXPECT_EQ(Height(expected), Height(seen.controls[i]));
+        }
+        EXPECT_GE(seen.controls[i].top, 0);
+        EXPECT_LE(seen.controls[i].bottom, seen.client.bottom);
+        for (std::size_t j = 0; j < items.size(); ++j) {
+            const RECT other = MapDialogItem(items[j], base);
+            if (j != i && seen.shown[j] && expected.bottom <= other.top) {
+                EXPECT_LE(seen.controls[i].bottom, seen.controls[j].top) << "not above control " << j + 1;
+            }
+        }
     }
-    const SIZE client = MapDialogSize(t.dialog.m_size, base);
-    EXPECT_EQ(client.cx, seen.client.right);
-    EXPECT_EQ(client.cy - given.nBanner - given.nPreview, seen.client.bottom);
     EXPECT_TRUE(EqualRect(&seen.place, &seen.preview))
         << "preview " << Describe(seen.preview) << ", placeholder " << Describe(seen.place);
-    return given;
+    return nGiven;
 }
 
 // A picture stretched smoothly mixes the colours of neighbouring pixels: most
@@ -268,19 +280,17 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
 
     EXPECT_TRUE(Inside(seen.window, seen.work))
         << "dialog " << Describe(seen.window) << ", work area " << Describe(seen.work);
-    const Given given = ExpectTemplateLayout(seen, t, base);
-    const int nTemplateHeight = Height(seen.window) + given.nBanner + given.nPreview;
+    const int nGiven = ExpectTemplateLayout(seen, t, base);
+    const int nTemplateHeight = Height(seen.window) + nGiven;
     if (nTemplateHeight <= Height(seen.work)) {
         // It fits: centred in the work area, as it always was.
-        EXPECT_EQ(0, given.nBanner + given.nPreview);
+        EXPECT_EQ(0, nGiven);
         EXPECT_NEAR((seen.work.left + seen.work.right) / 2, (seen.window.left + seen.window.right) / 2, 1);
         EXPECT_NEAR((seen.work.top + seen.work.bottom) / 2, (seen.window.top + seen.window.bottom) / 2, 1);
     } else {
         // It gave up no more than it had to.
         EXPECT_EQ(Height(seen.work), Height(seen.window));
     }
-    EXPECT_GT(Height(seen.preview), 0);
-
     const std::vector<DWORD> original = ResourceBanner();
     double newColours = 0;
     if (seen.bannerImage.cx == kBannerWidth && seen.bannerImage.cy == kBannerHeight) {
@@ -297,7 +307,7 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
          << seen.bannerImage.cy << " in its " << Width(frame) << "x" << Height(frame) << " frame";
     if (newColours > 0) line << " (" << static_cast<int>(newColours * 100) << "% new colours)";
     line << ", preview " << Width(seen.preview) << "x" << Height(seen.preview)
-         << (given.nPreview ? " (shortened)" : "");
+         << (Height(seen.place) < Height(MapDialogItem(t.dialog.m_aItems[t.nPlace], base)) ? " (shortened)" : "");
     std::printf("%s\n", line.str().c_str());
 }
 
@@ -329,10 +339,10 @@ TEST_F(SettingsScalingTest, AtAnotherScaleEverythingFollowsAndBackAtItsOwnItIsAs
                 EXPECT_EQ(opened.fonts[i] ? moved.fonts.front() : nullptr, moved.fonts[i]) << "control " << i + 1;
             // The template laid out in it, the banner stretched to its place,
             // the preview a new one over the placeholder, snowing.
-            const Given given = ExpectTemplateLayout(moved, t, DialogBaseUnits(moved.fonts.front()));
+            const int nGiven = ExpectTemplateLayout(moved, t, DialogBaseUnits(moved.fonts.front()));
             EXPECT_EQ(suggested.left, moved.window.left);
             EXPECT_EQ(suggested.top, moved.window.top);
-            if (given.nBanner > 0) {
+            if (nGiven > 0) {
                 EXPECT_LE(Height(moved.window), Height(moved.work));
             }
             EXPECT_NE(opened.hPreview, moved.hPreview);

@@ -10,7 +10,8 @@
 # afresh on an Xvfb of that size. The X desktop's work area (_NET_WORKAREA,
 # which Wine gives as the monitor's work area) leaves room at the bottom for a
 # taskbar of 48 pixels at 100 %, as on Windows 11. SETTINGS_TESTS runs its
-# scaling tests on every screen at every scaling, and leaves screenshots of
+# scaling tests on every screen at every scaling that leaves it at least 360
+# pixels high at 100 %, and leaves screenshots of
 # the dialog on two of the screens in SHOTS_DIR; MONITORS_TESTS runs the
 # saver full screen at 125 % and 150 %. One line per case; fails if any does.
 set -u
@@ -27,10 +28,10 @@ shots=${4:-}
 # shellcheck source=../../tools/xvfb.sh
 . "$root/tools/xvfb.sh"
 
-scales=(96 120 144 168 192)
+scales=(96 120 144 168 192 288)
 screens=(1280x720 1366x768 1920x1080 2560x1440 3840x2160)
 shot_screens=" 1366x768 1920x1080 "
-shot_scales=" 96 120 144 192 "
+shot_scales=" 96 120 144 192 288 "
 # The full-screen saver at 125 % and 150 %.
 saver_cases=" 1366x768@120 1920x1080@144 "
 
@@ -83,6 +84,9 @@ for dpi in "${scales[@]}"; do
     set_scale "$dpi"
     for screen in "${screens[@]}"; do
         width=${screen%x*} height=${screen#*x}
+        # A scale that leaves the screen less than 360 pixels high at 100 %
+        # is none Windows offers it (1920 x 1080 at 300 % is the least here).
+        ((height * 96 / dpi >= 360)) || continue
         name="$screen at $((dpi * 100 / 96)) %:"
         shot=
         if [ -n "$shots" ] && [[ $shot_screens == *" $screen "* && $shot_scales == *" $dpi "* ]]; then
