@@ -1,5 +1,7 @@
 #include "Dpi.h"
 
+#include "MessageMemory.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -89,27 +91,11 @@ void DropPostedDpiChanges() {
     if (!hHook) hHook = SetWindowsHookExW(WH_GETMESSAGE, &DropPostedDpiChange, nullptr, GetCurrentThreadId());
 }
 
-bool IsReadableMemory(const void* p, std::size_t n) {
-    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    std::uintptr_t nAddress = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t nEnd = nAddress + n;
-    if (!p || nEnd < nAddress) return false;
-    while (nAddress < nEnd) {
-        MEMORY_BASIC_INFORMATION info = {};
-        if (!VirtualQuery(reinterpret_cast<const void*>(nAddress), &info, sizeof info)) return false;
-        if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(info.Protect & kReadable))
-            return false;
-        nAddress = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
-    }
-    return true;
-}
-
 bool ReadDpiChange(WPARAM wParam, LPARAM lParam, UINT& nDpi, RECT& rcSuggested) {
     const auto* pRect = reinterpret_cast<const RECT*>(lParam);
-    if (reinterpret_cast<std::uintptr_t>(pRect) % alignof(RECT) != 0 || !IsReadableMemory(pRect, sizeof(RECT)))
+    RECT given;
+    if (reinterpret_cast<std::uintptr_t>(pRect) % alignof(RECT) != 0 || !CopyMessageMemory(pRect, &given, sizeof given))
         return false;
-    const RECT given = *pRect;
     nDpi = std::clamp<UINT>(HIWORD(wParam), kLeastDpi, kGreatestDpi);
 
     const std::int64_t nLeft = std::min(given.left, given.right), nRight = std::max(given.left, given.right);

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-
 // Display scaling. A per-monitor aware program learns each monitor's scale
 // from the calls of Windows 10 version 1607 and later; these look them up when
 // first used, so that the program still runs on older Windows, where one scale,
@@ -43,8 +41,6 @@ constexpr UINT kGreatestDpi = 480;
 // another, so the window procedure cannot tell a post from the system's
 // send by InSendMessage.
 void DropPostedDpiChanges();
-// Whether n bytes at p are committed memory that can be read now.
-bool IsReadableMemory(const void* p, std::size_t n);
 // What a sent WM_DPICHANGED says, made sound: false, with nothing read, when
 // lParam cannot point to a RECT of this process; else the DPI bounded to the
 // scales Windows offers, and the suggested rectangle with its edges in order,
