@@ -76,7 +76,7 @@ TEST_F(PicturesTest, WritingIntoAMissingDirectoryFails) {
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
-TEST(Banner, IsAn8BitBitmapWithAFullPaletteBottomUp) {
+TEST(BannerTest, IsAn8BitBitmapWithAFullPaletteBottomUp) {
     const Bytes b = ReadFile(Committed("banner.bmp"));
     ASSERT_GE(b.size(), 1078u);
     EXPECT_EQ(b[0], 'B');
@@ -113,7 +113,7 @@ TEST(Banner, IsAn8BitBitmapWithAFullPaletteBottomUp) {
     EXPECT_GE(used.size(), 200u);
 }
 
-TEST(Icon, HoldsA16AndA32ImageOf16Colours) {
+TEST(IconTest, HoldsA16AndA32ImageOf16Colours) {
     const Bytes b = ReadFile(Committed("Tavrin.ico"));
     ASSERT_GE(b.size(), 38u);
     EXPECT_EQ(U16(b, 0), 0u);
@@ -176,7 +176,7 @@ TEST(Icon, HoldsA16AndA32ImageOf16Colours) {
 }
 
 // The writers, on pictures small enough to check byte by byte.
-TEST(PictureFiles, Bitmap8StoresRowsBottomUpPaddedTo4Bytes) {
+TEST(PictureFilesTest, Bitmap8StoresRowsBottomUpPaddedTo4Bytes) {
     CIndexedImage image(3, 2);
     const std::uint8_t kTop[] = {1, 2, 3};
     const std::uint8_t kBottom[] = {4, 5, 6};
@@ -195,7 +195,7 @@ TEST(PictureFiles, Bitmap8StoresRowsBottomUpPaddedTo4Bytes) {
     EXPECT_EQ(Bytes(b.begin() + 1078, b.end()), (Bytes{4, 5, 6, 0, 1, 2, 3, 0}));
 }
 
-TEST(PictureFiles, IconPutsTheLeftPixelInTheHighNibbleAndBit) {
+TEST(PictureFilesTest, IconPutsTheLeftPixelInTheHighNibbleAndBit) {
     CIconImage image(16);
     image.SetColour(0, 0, kRed);
     image.SetColour(1, 0, kBlue);

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "[" << r.left << ", " << r.right << ") x [" << r.top << ", " << r.bottom << ")";
 }
 
-TEST(BitmapSurface, SwapsRedAndBlueAndIgnoresTheTopByteOnRead) {
+TEST(BitmapSurfaceTest, SwapsRedAndBlueAndIgnoresTheTopByteOnRead) {
     struct Case {
         std::uint32_t stored;
         PixelColor read;
@@ -48,7 +48,7 @@ TEST(BitmapSurface, SwapsRedAndBlueAndIgnoresTheTopByteOnRead) {
     }
 }
 
-TEST(BitmapSurface, RowsAreStrideApartAndNothingWrapsIntoTheNext) {
+TEST(BitmapSurfaceTest, RowsAreStrideApartAndNothingWrapsIntoTheNext) {
     PaddedBitmap b;
     const std::vector<std::uint32_t> before = b.bits;
     CBitmapSurface surface(b.bits.data(), PaddedBitmap::kWidth, PaddedBitmap::kHeight, PaddedBitmap::kStride);
@@ -70,7 +70,7 @@ TEST(BitmapSurface, RowsAreStrideApartAndNothingWrapsIntoTheNext) {
     }
 }
 
-TEST(BitmapSurface, EmptyForNoBitsNoSizeOrAShortStride) {
+TEST(BitmapSurfaceTest, EmptyForNoBitsNoSizeOrAShortStride) {
     struct Case {
         const char* name;
         bool bits;
@@ -112,7 +112,7 @@ const ClipCase kClipCases[] = {
 };
 // clang-format on
 
-TEST(BitmapSurface, ReadsAndWritesOnlyInsideTheClip) {
+TEST(BitmapSurfaceTest, ReadsAndWritesOnlyInsideTheClip) {
     for (const ClipCase& c : kClipCases) {
         SCOPED_TRACE(testing::Message() << c.set);
         PaddedBitmap b;
@@ -138,7 +138,7 @@ TEST(BitmapSurface, ReadsAndWritesOnlyInsideTheClip) {
     }
 }
 
-TEST(BitmapSurface, FillRectCoversItsPartOfTheClip) {
+TEST(BitmapSurfaceTest, FillRectCoversItsPartOfTheClip) {
     const Rect kClip = {1, 0, 4, 3};
     const Rect kRects[] = {
         {0, 0, 5, 4}, {2, 1, 3, 2}, {-5, -5, 2, 1}, {3, 2, 9, 9}, {2, 2, 2, 3}, {3, 1, 1, 2}, {4, 0, 5, 4},
@@ -175,7 +175,7 @@ private:
     const CPixelSurface& m_inner;
 };
 
-TEST(CaptureBackground, ReadsColumnByColumnThroughAnySurface) {
+TEST(CaptureBackgroundTest, ReadsColumnByColumnThroughAnySurface) {
     CMemorySurface memory(3, 2, kPictureColor);
     memory.SetPixelV(2, 1, kSnowWhite);
     const CReadRecordingSurface surface(memory);
@@ -188,7 +188,7 @@ TEST(CaptureBackground, ReadsColumnByColumnThroughAnySurface) {
     EXPECT_EQ(scene.Background(1, 1), kPictureColor);
 }
 
-TEST(CaptureBackground, BitmapCaptureGivesTheCellsOfTheGenericOne) {
+TEST(CaptureBackgroundTest, BitmapCaptureGivesTheCellsOfTheGenericOne) {
     struct Case {
         const char* name;
         int sceneWidth, sceneHeight;

@@ -52,7 +52,7 @@ void CheckCover(const std::vector<PixelRect>& rects, const std::vector<Point>& m
     EXPECT_LE(cost, static_cast<long long>(width) * height + CChangedCells::kRectCostPixels);
 }
 
-TEST(ChangedCells, GatheredRectanglesCoverEveryWrittenPixel) {
+TEST(ChangedCellsTest, GatheredRectanglesCoverEveryWrittenPixel) {
     struct Case {
         const char* name;
         int width, height, marks;
@@ -84,7 +84,7 @@ TEST(ChangedCells, GatheredRectanglesCoverEveryWrittenPixel) {
     }
 }
 
-TEST(ChangedCells, FarApartChangesAreShownApartAndCloseOnesTogether) {
+TEST(ChangedCellsTest, FarApartChangesAreShownApartAndCloseOnesTogether) {
     CChangedCells cells;
     ASSERT_TRUE(cells.Create(1920, 1080));
     std::vector<PixelRect> rects;
@@ -128,7 +128,7 @@ TEST(ChangedCells, FarApartChangesAreShownApartAndCloseOnesTogether) {
     EXPECT_EQ(rects, whole);
 }
 
-TEST(ChangedCells, MarkRectTakesThePartInThePicture) {
+TEST(ChangedCellsTest, MarkRectTakesThePartInThePicture) {
     CChangedCells cells;
     ASSERT_TRUE(cells.Create(100, 40));
     std::vector<PixelRect> rects;
@@ -150,7 +150,7 @@ TEST(ChangedCells, MarkRectTakesThePartInThePicture) {
 
 // A record whose cells cannot be had says so and stays as it was, its old
 // size over its old cells, so that marks after the failure stay inside them.
-TEST(ChangedCells, ACreateWithoutMemoryFailsAndKeepsTheCellsItHad) {
+TEST(ChangedCellsTest, ACreateWithoutMemoryFailsAndKeepsTheCellsItHad) {
     CChangedCells cells;
     ASSERT_TRUE(cells.Create(100, 40));
     cells.Mark(99, 39);
@@ -168,7 +168,7 @@ TEST(ChangedCells, ACreateWithoutMemoryFailsAndKeepsTheCellsItHad) {
     EXPECT_EQ(rects, whole);
 }
 
-TEST(ChangedCells, ATrackedBitmapMarksWhatItWritesInsideItsClip) {
+TEST(ChangedCellsTest, ATrackedBitmapMarksWhatItWritesInsideItsClip) {
     std::vector<std::uint32_t> bits(200 * 100, 0);
     CBitmapSurface surface(bits.data(), 200, 100, 200);
     CChangedCells cells;
@@ -200,7 +200,7 @@ TEST(ChangedCells, ATrackedBitmapMarksWhatItWritesInsideItsClip) {
 // A snowfall on a tracked bitmap: after every pass, each pixel that differs
 // from before the pass lies in a gathered rectangle, at the edges and the
 // corners of the bitmap as well as inside.
-TEST(ChangedCells, EveryPixelAPassChangesIsGathered) {
+TEST(ChangedCellsTest, EveryPixelAPassChangesIsGathered) {
     constexpr int kWidth = 800, kHeight = 200, kFlakes = 3000;  // wide enough to keep its picture
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight, 0x00204060);
     for (int x = 0; x < kWidth; ++x) bits[static_cast<std::size_t>(120) * kWidth + x] = 0x00FFFFFF;

@@ -144,7 +144,7 @@ const LandingCase kLandingCases[] = {
 };
 // clang-format on
 
-TEST(FlakeLand, RulesInOrder) {
+TEST(FlakeLandTest, RulesInOrder) {
     for (const LandingCase& c : kLandingCases) {
         SCOPED_TRACE(c.name);
         LandingScene t(c.rows);
@@ -172,7 +172,7 @@ TEST(FlakeLand, RulesInOrder) {
     }
 }
 
-TEST(FlakeLand, SettlingStampsButDoesNotMark) {
+TEST(FlakeLandTest, SettlingStampsButDoesNotMark) {
     LandingScene t({".......", "...o...", "...#...", "......."});
     CFlake flake = MakeFlake(FlakeShape::Dot, t.newX, t.newY);
     EXPECT_EQ(flake.Land(t.surface, t.scene), LandingOutcome::Settled);
@@ -182,7 +182,7 @@ TEST(FlakeLand, SettlingStampsButDoesNotMark) {
     EXPECT_TRUE(t.scene.IsRestingSnow(t.surface.GetPixel(3, 1), 3, 1));
 }
 
-TEST(FlakeLand, BounceTurnsBackFromTheAdvance) {
+TEST(FlakeLandTest, BounceTurnsBackFromTheAdvance) {
     TextScene t(1000, 1000, kPictureColor);
     t.surface.SetPixelV(501, 500, kSnowWhite);
     t.scene.SetBackground(501, 500, kSnowWhite);
@@ -205,7 +205,7 @@ TEST(FlakeLand, BounceTurnsBackFromTheAdvance) {
     EXPECT_EQ(flake.m_bRespawn, 0);
 }
 
-TEST(FlakeLand, NothingDrawnNeverBounces) {
+TEST(FlakeLandTest, NothingDrawnNeverBounces) {
     // Beside (-10, -10) the surface reads invalid: never snow.
     TextScene t({"##...", "##...", "....."});
     CFlake flake = MakeFlake(FlakeShape::Dot, 3, 1);
@@ -222,7 +222,7 @@ struct BottomCase {
     int settleX, settleY;
 };
 
-TEST(FlakeLand, BottomRules) {
+TEST(FlakeLandTest, BottomRules) {
     constexpr int kHeight = 600;
     const BottomCase kCases[] = {
         {"SettleOnBottomRow: a Dot far below settles on the last row, halfway", FlakeShape::Dot, 100, 602, 104, 604,
@@ -285,7 +285,7 @@ TEST(FlakeLand, BottomRules) {
 
 // A code outside 0..3 has no footprint: below the scene it settles as any
 // flake does there, drawing and stamping nothing, whatever the code.
-TEST(FlakeLand, OtherShapeCodesSettleBelowTheSceneUnseen) {
+TEST(FlakeLandTest, OtherShapeCodesSettleBelowTheSceneUnseen) {
     constexpr int kHeight = 600;
     const int kCodes[] = {INT_MIN, INT_MIN + 1, -4, -1, 4, INT_MAX};
     for (const int code : kCodes) {

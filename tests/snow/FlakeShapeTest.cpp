@@ -23,7 +23,7 @@ Cells StampedCells(const CSceneBuffers& scene) {
     return cells;
 }
 
-TEST(FlakeFootprint, CanonicalOrders) {
+TEST(FlakeFootprintTest, CanonicalOrders) {
     EXPECT_EQ(CellsOf(CanonicalFootprint(FlakeShape::Dot)), (Cells{{0, 0}}));
     EXPECT_EQ(CellsOf(CanonicalFootprint(0)), (Cells{{0, 0}}));
     EXPECT_EQ(CellsOf(CanonicalFootprint(FlakeShape::Plus)), (Cells{{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, 0}}));
@@ -36,7 +36,7 @@ TEST(FlakeFootprint, CanonicalOrders) {
     for (int shape : {4, -1, 100}) EXPECT_EQ(CanonicalFootprint(shape).count, 0) << shape;
 }
 
-TEST(FlakeFootprint, RowOrdersVisitTheSameCellsTopDown) {
+TEST(FlakeFootprintTest, RowOrdersVisitTheSameCellsTopDown) {
     EXPECT_EQ(CellsOf(RowOrderFootprint(FlakeShape::Plus)), (Cells{{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}}));
     Cells ball;
     for (int dy = -2; dy <= 2; ++dy)
@@ -47,7 +47,7 @@ TEST(FlakeFootprint, RowOrdersVisitTheSameCellsTopDown) {
     EXPECT_EQ(RowOrderFootprint(4).count, 0);
 }
 
-TEST(FlakeDrawShape, StampsOnlyTheInSceneCells) {
+TEST(FlakeDrawShapeTest, StampsOnlyTheInSceneCells) {
     struct Case {
         const char* name;
         int shape, x, y;
@@ -84,7 +84,7 @@ TEST(FlakeDrawShape, StampsOnlyTheInSceneCells) {
     }
 }
 
-TEST(FlakeDrawShape, DrawsInCanonicalOrderAndStampsOnlyForOne) {
+TEST(FlakeDrawShapeTest, DrawsInCanonicalOrderAndStampsOnlyForOne) {
     for (int stamp : {0, 2, -1, 1}) {
         SCOPED_TRACE(stamp);
         TextScene t({".....", ".....", "....."});
@@ -97,7 +97,7 @@ TEST(FlakeDrawShape, DrawsInCanonicalOrderAndStampsOnlyForOne) {
     }
 }
 
-TEST(FlakeFootprint, MarkThenUnmarkRestoresTheGrid) {
+TEST(FlakeFootprintTest, MarkThenUnmarkRestoresTheGrid) {
     for (int shape : {0, 1, 2, 3}) {
         SCOPED_TRACE(shape);
         CSceneBuffers scene;
@@ -113,7 +113,7 @@ TEST(FlakeFootprint, MarkThenUnmarkRestoresTheGrid) {
     }
 }
 
-TEST(FlakeFootprint, MarkCountsEveryInSceneCellOnce) {
+TEST(FlakeFootprintTest, MarkCountsEveryInSceneCellOnce) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(4, 3));
     MarkFootprint(scene, 0, 0, FlakeShape::Ball);
@@ -122,7 +122,7 @@ TEST(FlakeFootprint, MarkCountsEveryInSceneCellOnce) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(scene.Occupancy(x, y), expected[y][x]) << x << ", " << y;
 }
 
-TEST(FlakeFootprint, NothingDrawnChangesNothing) {
+TEST(FlakeFootprintTest, NothingDrawnChangesNothing) {
     for (int shape : {0, 1, 2, 3, 4, -1}) {
         SCOPED_TRACE(shape);
         TextScene t({"####", "####", "####"});
@@ -136,7 +136,7 @@ TEST(FlakeFootprint, NothingDrawnChangesNothing) {
     }
 }
 
-TEST(FlakeFootprint, RestorePaintsInSceneCellsRowByRowFromTheBackground) {
+TEST(FlakeFootprintTest, RestorePaintsInSceneCellsRowByRowFromTheBackground) {
     TextScene t({".....", ".....", "....."});
     t.scene.SetBackground(4, 1, kSnowWhite);  // snow settled there meanwhile
     CRecordingSurface surface(t.surface);
@@ -156,7 +156,7 @@ namespace {
 // Every footprint at every centre in and around a small scene: marking,
 // restoring and stamping touch exactly the in-scene cells of the footprint,
 // whether the footprint lies wholly inside, across an edge or wholly outside.
-TEST(FlakeFootprint, EveryCentreInAndAroundTheSceneTouchesItsInSceneCellsOnly) {
+TEST(FlakeFootprintTest, EveryCentreInAndAroundTheSceneTouchesItsInSceneCellsOnly) {
     constexpr int kWidth = 9, kHeight = 7;
     for (int shape = 0; shape <= 4; ++shape)
         for (int y = -4; y <= kHeight + 3; ++y)

@@ -29,7 +29,7 @@ bool SurfaceShowsBackground(const TextScene& t) {
     return true;
 }
 
-TEST(FlakeStep, FirstStepPlacesTheFlakeAndSlowsItInNarrowScenes) {
+TEST(FlakeStepTest, FirstStepPlacesTheFlakeAndSlowsItInNarrowScenes) {
     struct Case {
         int width;
         double vx;
@@ -48,7 +48,7 @@ TEST(FlakeStep, FirstStepPlacesTheFlakeAndSlowsItInNarrowScenes) {
     }
 }
 
-TEST(FlakeStep, NarrowSceneFactorsMultiplyAtEveryRespawn) {
+TEST(FlakeStepTest, NarrowSceneFactorsMultiplyAtEveryRespawn) {
     // 640 wide: 0.001 becomes 0.0004 at the first step, 0.00016 after the
     // first settle and the respawn that follows it.
     CFlake flake = MakeFlake(FlakeShape::Dot);
@@ -84,7 +84,7 @@ CFlake SteppedPlusFrom(double x, double y) {
     return flake;
 }
 
-TEST(FlakeStep, WobbleStaysInThePosition) {
+TEST(FlakeStepTest, WobbleStaysInThePosition) {
     struct Case {
         const char* name;
         double x, y, wobbledX;
@@ -103,7 +103,7 @@ TEST(FlakeStep, WobbleStaysInThePosition) {
     }
 }
 
-TEST(FlakeStep, OffSceneMarginsAtTheTopAndSides) {
+TEST(FlakeStepTest, OffSceneMarginsAtTheTopAndSides) {
     // Positions with x * y = 0, so no wobble moves them, and each mapping sum
     // 0.4 past its pixel, so truncation gives the pixel named.
     struct Case {
@@ -137,7 +137,7 @@ TEST(FlakeStep, OffSceneMarginsAtTheTopAndSides) {
     }
 }
 
-TEST(FlakeStep, LeavingAtTheSideErasesTheOldImageOnce) {
+TEST(FlakeStepTest, LeavingAtTheSideErasesTheOldImageOnce) {
     TextScene t(10, 10, kPictureColor);
     CFlake flake = MakeFlake(FlakeShape::Ball);
     DrawMovingFlake(flake, t, -2, 5);  // only column 0, rows 4 to 6, lie in the scene
@@ -159,7 +159,7 @@ TEST(FlakeStep, LeavingAtTheSideErasesTheOldImageOnce) {
     EXPECT_TRUE(GridIsZero(t.scene));
 }
 
-TEST(FlakeStep, NudgeLiftsAFlakeThatStaysOnItsRow) {
+TEST(FlakeStepTest, NudgeLiftsAFlakeThatStaysOnItsRow) {
     struct Case {
         const char* name;
         int drawnY;
@@ -188,7 +188,7 @@ TEST(FlakeStep, NudgeLiftsAFlakeThatStaysOnItsRow) {
     }
 }
 
-TEST(FlakeStep, FallingMarksTheNewFootprintOnce) {
+TEST(FlakeStepTest, FallingMarksTheNewFootprintOnce) {
     TextScene t(40, 40, kPictureColor);
     MarkFootprint(t.scene, 10, 20, FlakeShape::Dot);  // another flake drawn at the centre
     CFlake flake = MakeFlake(FlakeShape::Ball);
@@ -208,7 +208,7 @@ TEST(FlakeStep, FallingMarksTheNewFootprintOnce) {
     }
 }
 
-TEST(FlakeStep, BouncedFlakeIsDrawnAtItsNewPlaceWithoutANudge) {
+TEST(FlakeStepTest, BouncedFlakeIsDrawnAtItsNewPlaceWithoutANudge) {
     TextScene t(100, 100, kPictureColor);
     t.surface.SetPixelV(51, 40, kSnowWhite);  // snow right of the old place
     t.scene.SetBackground(51, 40, kSnowWhite);
@@ -231,7 +231,7 @@ TEST(FlakeStep, BouncedFlakeIsDrawnAtItsNewPlaceWithoutANudge) {
     EXPECT_EQ(t.surface.GetPixel(flake.m_px, flake.m_py), kSnowWhite);
 }
 
-TEST(FlakeStep, SettledFlakeIsRespawnedBeforeAnythingIsUnmarked) {
+TEST(FlakeStepTest, SettledFlakeIsRespawnedBeforeAnythingIsUnmarked) {
     TextScene t(20, 20, kPictureColor);
     CFlake flake = MakeFlake(FlakeShape::Plus);
     // settled at (10, 10): stamped, not marked; another flake is marked there now
@@ -248,7 +248,7 @@ TEST(FlakeStep, SettledFlakeIsRespawnedBeforeAnythingIsUnmarked) {
     EXPECT_EQ(t.surface.GetPixel(10, 10), kSnowWhite);
 }
 
-TEST(FlakeStep, FlakeCarriedOffByALongPauseIsErasedByItsNextStep) {
+TEST(FlakeStepTest, FlakeCarriedOffByALongPauseIsErasedByItsNextStep) {
     TextScene t(50, 50, kPictureColor);
     CScriptedRandom random;
     CFlake flake = MakeFlake(FlakeShape::Ball);

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(FlakeMapToPixels, MapsUnitPositionsToPixels) {
+TEST(FlakeMapToPixelsTest, MapsUnitPositionsToPixels) {
     struct Case {
         double x, y;
         int width, height, px, py;
@@ -36,7 +36,7 @@ TEST(FlakeMapToPixels, MapsUnitPositionsToPixels) {
     }
 }
 
-TEST(FlakeMapToPixels, SaturatesPositionsBeyondTheIntRange) {
+TEST(FlakeMapToPixelsTest, SaturatesPositionsBeyondTheIntRange) {
     constexpr int kLimit = 1 << 30;
     struct Case {
         double x, y;
@@ -61,7 +61,7 @@ TEST(FlakeMapToPixels, SaturatesPositionsBeyondTheIntRange) {
     }
 }
 
-TEST(FlakeConstruction, ShapeFollowsTheFirstDraw) {
+TEST(FlakeConstructionTest, ShapeFollowsTheFirstDraw) {
     struct Case {
         int draw, shape;
     };
@@ -78,7 +78,7 @@ TEST(FlakeConstruction, ShapeFollowsTheFirstDraw) {
     }
 }
 
-TEST(FlakeConstruction, ShapesSplitTheDraws) {
+TEST(FlakeConstructionTest, ShapesSplitTheDraws) {
     int count[4] = {};
     for (int draw = 0; draw <= kRandomMax; ++draw) {
         CScriptedRandom random{draw, 0, 0};
@@ -90,7 +90,7 @@ TEST(FlakeConstruction, ShapesSplitTheDraws) {
     EXPECT_EQ(count[FlakeShape::Ball], 7282);
 }
 
-TEST(FlakeConstruction, StartsUnplacedWithNothingDrawn) {
+TEST(FlakeConstructionTest, StartsUnplacedWithNothingDrawn) {
     CScriptedRandom random{kPlusDraw, 100, 200};
     const CFlake flake(random, 50);
     EXPECT_EQ(flake.m_x, -1.0);
@@ -113,7 +113,7 @@ struct VelocityCase {
     double vx, vy;
 };
 
-TEST(FlakeConstruction, VelocityRangesAndSpeedFactor) {
+TEST(FlakeConstructionTest, VelocityRangesAndSpeedFactor) {
     const VelocityCase kCases[] = {
         // Dot: [-0.0002, 0.0002] and [0.0015, 0.0035], times 1.2 at the default
         {kDotDraw, 0, 0, 50, -0.00024, 0.0018},
@@ -144,7 +144,7 @@ TEST(FlakeConstruction, VelocityRangesAndSpeedFactor) {
     }
 }
 
-TEST(FlakePickVelocity, ShapeCodesOutsideTheDrawnOnesUseDotOrBallRanges) {
+TEST(FlakePickVelocityTest, ShapeCodesOutsideTheDrawnOnesUseDotOrBallRanges) {
     struct Case {
         int shape;
         double vx, vy;
@@ -165,7 +165,7 @@ TEST(FlakePickVelocity, ShapeCodesOutsideTheDrawnOnesUseDotOrBallRanges) {
     }
 }
 
-TEST(FlakeRespawn, PutsTheFlakeAboveTheTopWithNothingDrawn) {
+TEST(FlakeRespawnTest, PutsTheFlakeAboveTheTopWithNothingDrawn) {
     struct Case {
         int xDraw, yDraw;
         double x, y;
@@ -199,7 +199,7 @@ TEST(FlakeRespawn, PutsTheFlakeAboveTheTopWithNothingDrawn) {
     }
 }
 
-TEST(FlakeAdvance, MovesByTheElapsedMilliseconds) {
+TEST(FlakeAdvanceTest, MovesByTheElapsedMilliseconds) {
     struct Case {
         const char* name;
         std::uint32_t last, now;
@@ -230,7 +230,7 @@ TEST(FlakeAdvance, MovesByTheElapsedMilliseconds) {
     }
 }
 
-TEST(FlakeAdvance, FirstAdvanceOnlyStampsTheTime) {
+TEST(FlakeAdvanceTest, FirstAdvanceOnlyStampsTheTime) {
     CScriptedRandom random{kBallDraw, 32767, 32767};
     CFlake flake(random, 50);
     CManualTicks ticks(0xFFFFFFFFu - 5);
@@ -243,7 +243,7 @@ TEST(FlakeAdvance, FirstAdvanceOnlyStampsTheTime) {
     EXPECT_EQ(ticks.m_nReadings, 3);  // the stamp, the elapsed time, the new stamp
 }
 
-TEST(FlakeAdvance, RespawnsOnlyFlakesThatHaveLeftForGood) {
+TEST(FlakeAdvanceTest, RespawnsOnlyFlakesThatHaveLeftForGood) {
     struct Case {
         double x, y, vx;
         bool respawned;
@@ -284,7 +284,7 @@ TEST(FlakeAdvance, RespawnsOnlyFlakesThatHaveLeftForGood) {
     }
 }
 
-TEST(FlakeAdvance, RespawnLeavesTheDrawnPlaceForTheNextStepToErase) {
+TEST(FlakeAdvanceTest, RespawnLeavesTheDrawnPlaceForTheNextStepToErase) {
     CFlake flake = MakeFlake(FlakeShape::Ball);
     flake.m_y = 0.95;
     flake.m_vy = 0.0096;
@@ -299,7 +299,7 @@ TEST(FlakeAdvance, RespawnLeavesTheDrawnPlaceForTheNextStepToErase) {
     EXPECT_EQ(flake.m_drawnY, 70);
 }
 
-TEST(FlakeAdvance, HugeSpeedsStayFinite) {
+TEST(FlakeAdvanceTest, HugeSpeedsStayFinite) {
     CScriptedRandom random{kBallDraw, 32767, 32767};
     CFlake flake(random, INT_MAX);
     random.Append({0, 0, 0, 0});

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(PortableRandom, DrawsCoverExactlyTheRange) {
+TEST(PortableRandomTest, DrawsCoverExactlyTheRange) {
     CPortableRandom random(7);
     int lowest = kRandomMax, highest = 0;
     for (int i = 0; i < 1000000; ++i) {
@@ -20,7 +20,7 @@ TEST(PortableRandom, DrawsCoverExactlyTheRange) {
     EXPECT_EQ(highest, kRandomMax);
 }
 
-TEST(PortableRandom, ASeedGivesItsOwnSequence) {
+TEST(PortableRandomTest, ASeedGivesItsOwnSequence) {
     CPortableRandom a(42), b(42), c(43);
     int differ = 0;
     for (int i = 0; i < 100; ++i) {
@@ -31,7 +31,7 @@ TEST(PortableRandom, ASeedGivesItsOwnSequence) {
     EXPECT_GT(differ, 90);
 }
 
-TEST(RandomFraction, EndsAreReachable) {
+TEST(RandomFractionTest, EndsAreReachable) {
     struct CFixed final : CRandomSource {
         explicit CFixed(int n) : m_n(n) {}
         int Next() override { return m_n; }

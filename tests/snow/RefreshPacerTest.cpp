@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(RefreshPacer, PresentsAtMostOncePerRefreshPeriod) {
+TEST(RefreshPacerTest, PresentsAtMostOncePerRefreshPeriod) {
     struct Case {
         const char* name;
         int rate;
@@ -47,7 +47,7 @@ TEST(RefreshPacer, PresentsAtMostOncePerRefreshPeriod) {
 // more than rate + 1; and a tick a whole period or more after the last present
 // presents. The pattern of presents is pinned by its hash, from a run that
 // met both.
-TEST(RefreshPacer, UnevenTicksPresentOncePerPeriod) {
+TEST(RefreshPacerTest, UnevenTicksPresentOncePerPeriod) {
     struct Case {
         int rate;
         int presents;
@@ -91,7 +91,7 @@ TEST(RefreshPacer, UnevenTicksPresentOncePerPeriod) {
 // The rate is one a display can have: the platform's 0 and 1 mean the
 // default, anything else beyond what displays run at is taken as the nearer
 // end.
-TEST(RefreshPacer, TheRateIsBoundedToWhatADisplayCanHave) {
+TEST(RefreshPacerTest, TheRateIsBoundedToWhatADisplayCanHave) {
     struct Case {
         int hz;
         int rate;
@@ -109,7 +109,7 @@ TEST(RefreshPacer, TheRateIsBoundedToWhatADisplayCanHave) {
 // Absurd rates and ticks as far apart as the counter allows, for as long as
 // it takes a sum of them to pass 2^63: every tick lies in a later period, so
 // every tick presents, and nothing overflows (the sanitizers watch).
-TEST(RefreshPacer, AbsurdRatesAndGapsPresentEveryTickWithoutOverflow) {
+TEST(RefreshPacerTest, AbsurdRatesAndGapsPresentEveryTickWithoutOverflow) {
     for (const int rate : {INT_MAX, 1000}) {
         SCOPED_TRACE(rate);
         CRefreshPacer pacer;
@@ -126,7 +126,7 @@ TEST(RefreshPacer, AbsurdRatesAndGapsPresentEveryTickWithoutOverflow) {
 }
 
 // A clock that goes back presents nothing until time has passed again.
-TEST(RefreshPacer, TimeGoingBackPresentsNothing) {
+TEST(RefreshPacerTest, TimeGoingBackPresentsNothing) {
     CRefreshPacer pacer;
     EXPECT_TRUE(pacer.TakePresent(1000));
     EXPECT_TRUE(pacer.TakePresent(1020));

@@ -15,7 +15,7 @@ std::vector<std::int32_t> OccupancyCells(const CSceneBuffers& scene) {
     return cells;
 }
 
-TEST(SceneBuffers, IncOccupancyOutsideTheSceneChangesNoCell) {
+TEST(SceneBuffersTest, IncOccupancyOutsideTheSceneChangesNoCell) {
     struct Case {
         int x, y;
     };
@@ -31,7 +31,7 @@ TEST(SceneBuffers, IncOccupancyOutsideTheSceneChangesNoCell) {
     }
 }
 
-TEST(SceneBuffers, CellsAreRowMajor) {
+TEST(SceneBuffersTest, CellsAreRowMajor) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(4, 3));
     EXPECT_EQ(scene.SceneIndex(3, 0), 3u);
@@ -45,7 +45,7 @@ TEST(SceneBuffers, CellsAreRowMajor) {
     EXPECT_EQ(OccupancyCells(scene), expected);
 }
 
-TEST(SceneBuffers, IncThenDecRestoresAndOverlapsCount) {
+TEST(SceneBuffersTest, IncThenDecRestoresAndOverlapsCount) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(4, 3));
     scene.IncOccupancy(2, 1);
@@ -56,7 +56,7 @@ TEST(SceneBuffers, IncThenDecRestoresAndOverlapsCount) {
     EXPECT_EQ(OccupancyCells(scene), std::vector<std::int32_t>(12, 0));
 }
 
-TEST(SceneBuffers, IsRestingSnow) {
+TEST(SceneBuffersTest, IsRestingSnow) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(4, 3));
     scene.IncOccupancy(1, 1);
@@ -81,7 +81,7 @@ TEST(SceneBuffers, IsRestingSnow) {
     }
 }
 
-TEST(SceneBuffers, OnePixelSceneHasOneCell) {
+TEST(SceneBuffersTest, OnePixelSceneHasOneCell) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(1, 1));
     EXPECT_TRUE(scene.InScene(0, 0));
@@ -93,7 +93,7 @@ TEST(SceneBuffers, OnePixelSceneHasOneCell) {
     EXPECT_EQ(scene.Background(0, 0), kSnowWhite);
 }
 
-TEST(SceneBuffers, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
+TEST(SceneBuffersTest, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
     CSceneBuffers scene;
     EXPECT_FALSE(scene.InScene(0, 0));
     ASSERT_TRUE(scene.Create(5, 4));
@@ -116,7 +116,7 @@ TEST(SceneBuffers, FreshScenesAreZeroAndEmptyOnesHoldNothing) {
     }
 }
 
-TEST(SceneBuffers, CreateFailsCleanlyForImpossibleSizes) {
+TEST(SceneBuffersTest, CreateFailsCleanlyForImpossibleSizes) {
     struct Size {
         int width, height;
     };
@@ -131,7 +131,7 @@ TEST(SceneBuffers, CreateFailsCleanlyForImpossibleSizes) {
     }
 }
 
-TEST(MemorySurface, ReadsBackWritesAndIsInvalidOutside) {
+TEST(MemorySurfaceTest, ReadsBackWritesAndIsInvalidOutside) {
     CMemorySurface surface(3, 2, kPictureColor);
     surface.SetPixelV(2, 1, kSnowWhite);
     surface.SetPixelV(3, 0, 0x00123456);   // outside: ignored, not wrapped to (0, 1)
@@ -148,7 +148,7 @@ TEST(MemorySurface, ReadsBackWritesAndIsInvalidOutside) {
 namespace {
 
 // The square's edges against all four sides of a 9 x 7 scene, one pixel in and out.
-TEST(SceneBuffers, ReachOfSquareAtEveryEdge) {
+TEST(SceneBuffersTest, ReachOfSquareAtEveryEdge) {
     CSceneBuffers scene;
     ASSERT_TRUE(scene.Create(9, 7));
     struct Case {

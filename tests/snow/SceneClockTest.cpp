@@ -9,7 +9,7 @@ namespace {
 // Ticks as a driver gives them, the steps each runs and the scene's time
 // after them, worked out by hand: a step for every whole 10 ms since the last
 // tick, what is left of a step carried on, at most 10 steps a tick.
-TEST(SceneClock, EachTickRunsTheStepsItsTimeCallsFor) {
+TEST(SceneClockTest, EachTickRunsTheStepsItsTimeCallsFor) {
     struct Tick {
         const char* name;
         std::uint32_t now;
@@ -47,7 +47,7 @@ TEST(SceneClock, EachTickRunsTheStepsItsTimeCallsFor) {
 
 // Across the wrap of the driver's 32-bit counter, and of the scene's time
 // with it, the steps are the same as anywhere else.
-TEST(SceneClock, TheCountersWrapChangesNothing) {
+TEST(SceneClockTest, TheCountersWrapChangesNothing) {
     CSceneClock clock;
     EXPECT_EQ(clock.StepsFor(0xFFFFFFFAu), 1);
     clock.NextStep();
@@ -60,7 +60,7 @@ TEST(SceneClock, TheCountersWrapChangesNothing) {
 
 // However long the stall and whatever the pace before it, a tick runs at most
 // ten steps, and the next tick only what its own time calls for.
-TEST(SceneClock, AStallIsNotCaughtUp) {
+TEST(SceneClockTest, AStallIsNotCaughtUp) {
     // With the 7 ms carried, 104 ms is the least that calls for 11 steps.
     for (const std::uint32_t stall : {104u, 109u, 110u, 3600u * 1000u, 0x7FFFFFFFu}) {
         SCOPED_TRACE(stall);

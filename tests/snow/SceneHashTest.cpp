@@ -70,7 +70,7 @@ SceneOutcome HashOfScene(const std::vector<std::uint32_t>& bits, const CSnowScen
 // the scene's clock gives in steps of 10 ms. The hash covers everything the
 // run leaves; any change to the simulation's arithmetic, order or rules
 // changes it.
-TEST(SceneHash, AFixedSnowfallEndsInTheSameSceneBitForBit) {
+TEST(SceneHashTest, AFixedSnowfallEndsInTheSameSceneBitForBit) {
     constexpr int kWidth = 1920, kHeight = 1080;
     constexpr int kFlakes = 45705, kFrames = 400;
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(kWidth) * kHeight);
@@ -114,7 +114,7 @@ TEST(SceneHash, AFixedSnowfallEndsInTheSameSceneBitForBit) {
 // scene's clock until 8 s of the scene's time have passed, end in the same
 // scene, bit for bit: the one that the flakes' own advance gave with ticks
 // every 10 ms before the clock existed, pinned here.
-TEST(SceneHash, TicksAtAnyPaceGiveTheSameSceneAtTheSameSceneTime) {
+TEST(SceneHashTest, TicksAtAnyPaceGiveTheSameSceneAtTheSameSceneTime) {
     constexpr int kWidth = 960, kHeight = 540, kFlakes = 6000, kSteps = 800;
     constexpr std::uint32_t kStart = 0x12345678;
     // The first tick runs the first step, at the scene's time kStart.

@@ -26,7 +26,7 @@ std::uint64_t Bits(double d) {
 // The wobble's sine moves flakes by whole pixels on its last bit, so it has to
 // be the runtime's sin exactly, at the edges of every path and across the
 // range that flake positions give.
-TEST(Sine, IsTheRuntimesSinBitForBit) {
+TEST(SineTest, IsTheRuntimesSinBitForBit) {
     const double kEdges[] = {
         0.0,
         -0.0,
@@ -97,7 +97,7 @@ struct CWorst {
 // The bound WobbledFromEstimate relies on, in the parts its proof (docs/sine-bound.md)
 // adds up: the estimate against the true sine (a 113-bit one), the runtime's
 // sine against the true sine, and so the estimate against the runtime's sine.
-TEST(SineEstimate, StaysWithinItsBoundOfTheTrueSineAndOfTheRuntimesSine) {
+TEST(SineEstimateTest, StaysWithinItsBoundOfTheTrueSineAndOfTheRuntimesSine) {
     std::vector<double> arguments = EdgeArguments();
     const std::size_t kSweep = 1000000;  // evenly over the range, on no grid of pi's
     for (std::size_t i = 0; i <= kSweep; ++i)
@@ -129,7 +129,7 @@ std::uint64_t ExactWobbleBits(double x, double y) { return Bits(AddWobble(x, Sin
 
 // Flake positions as the simulation has them, and a few it reaches only by
 // long pauses or odd speeds: beyond the estimate's range, infinite, NaN.
-TEST(Wobbled, IsTheExactWobbleBitForBitAtFlakePositions) {
+TEST(WobbledTest, IsTheExactWobbleBitForBitAtFlakePositions) {
     std::mt19937_64 generator(1977);
     std::uniform_real_distribution<double> column(-1.05, 1.05), row(-3.7, 1.2);
     int differing = 0;
@@ -185,7 +185,7 @@ TEST(Wobbled, IsTheExactWobbleBitForBitAtFlakePositions) {
 // from the sum it should give, through a 113-bit arcsine, to its y; since y
 // is a double, the sum lands only near the distance asked for, and the y next
 // to it give sums closer still.
-TEST(Wobbled, IsTheExactWobbleBitForBitNextToEveryRoundingBoundary) {
+TEST(WobbledTest, IsTheExactWobbleBitForBitNextToEveryRoundingBoundary) {
     std::mt19937_64 generator(425);
     std::uniform_real_distribution<double> column(-1.0, 1.0), row(-3.6, 1.1), unit(0.0, 1.0);
     int decided = 0, open = 0, differing = 0;

@@ -31,7 +31,7 @@ struct SceneOnPicture {
     CSnowScene snow;
 };
 
-TEST(SnowSceneStep, ASettleIsSnowForTheNextFlakeOfThePass) {
+TEST(SnowSceneStepTest, ASettleIsSnowForTheNextFlakeOfThePass) {
     CMemorySurface surface(kWidth, kHeight, kPictureColor);
     surface.FillRect(0, 5, kWidth, 6, kSnowWhite);
     CPortableRandom made(1);
@@ -48,7 +48,7 @@ TEST(SnowSceneStep, ASettleIsSnowForTheNextFlakeOfThePass) {
     EXPECT_EQ(snow.Buffers().Background(kColumn, 3), kSnowWhite);
 }
 
-TEST(SnowSceneStep, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
+TEST(SnowSceneStepTest, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
     SceneOnPicture t(2, 100);
     ASSERT_EQ(t.snow.ActiveFlakes(), 2);
     CFlake* flakes = t.snow.Flakes();
@@ -64,7 +64,7 @@ TEST(SnowSceneStep, AMovingFlakeIsNotSnowForTheNextFlakeOfThePass) {
     EXPECT_EQ(t.snow.Buffers().Background(kColumn, 4), kPictureColor);
 }
 
-TEST(SnowSceneStep, OnlyTheActiveFlakesAreAdvancedAndStepped) {
+TEST(SnowSceneStepTest, OnlyTheActiveFlakesAreAdvancedAndStepped) {
     // "Star Number" 0 makes 195 of an 800 x 8 scene's flakes active: the last
     // five of 200 are not.
     SceneOnPicture t(200, 0);
@@ -109,14 +109,14 @@ std::vector<int> ExpectedOccupancy(const std::vector<CFlake>& flakes, int width,
 
 // A window's scene over a picture with a white rectangle; snow falls on it
 // for a few thousand frames.
-class SnowfallScenario : public testing::Test {
+class SnowfallScenarioTest : public testing::Test {
 protected:
     // Wide enough to keep its picture.
     static constexpr int kWidth = 800, kHeight = 150;
     static constexpr int kLeft = 240, kRight = 559, kTop = 90, kBottom = 109;  // the rectangle, inclusive
     static constexpr int kFlakes = 1200, kPasses = 4000;
 
-    SnowfallScenario() : surface(kWidth, kHeight, kPictureColor), random(20261222), snow(kFlakes, 50, random) {
+    SnowfallScenarioTest() : surface(kWidth, kHeight, kPictureColor), random(20261222), snow(kFlakes, 50, random) {
         for (int y = kTop; y <= kBottom; ++y)
             for (int x = kLeft; x <= kRight; ++x) surface.SetPixelV(x, y, kSnowWhite);
     }
@@ -145,7 +145,7 @@ protected:
     CManualTicks ticks{5000};
 };
 
-TEST_F(SnowfallScenario, SnowSettlesOnTheRectangleAndAlongTheBottomOnly) {
+TEST_F(SnowfallScenarioTest, SnowSettlesOnTheRectangleAndAlongTheBottomOnly) {
     // "Star Number" 100 makes every flake of the array active.
     snow.SetUp(surface, kWidth, kHeight, false, 100);
     ASSERT_EQ(snow.ActiveFlakes(), kFlakes);
@@ -230,7 +230,7 @@ std::vector<double> FlakeFields(const CFlake& f) {
 
 // The same scene twice on two copies of one bitmap: once through the bitmap's
 // inline calls, once through the virtual calls of CPixelSurface.
-TEST(SnowSceneStep, OnABitmapAsThroughTheVirtualCalls) {
+TEST(SnowSceneStepTest, OnABitmapAsThroughTheVirtualCalls) {
     struct Case {
         const char* name;
         int width, height, stride;

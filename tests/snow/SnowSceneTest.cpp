@@ -14,7 +14,7 @@ namespace {
 // or black where the "Blankscr" setting is set, where the scene is narrower
 // than 800, or where the picture is white at all three probes, (width / 2,
 // 10), (10, 20) and (width - 10, 20).
-TEST(SnowScene, TheFirstSetUpTakesThePictureOrBlack) {
+TEST(SnowSceneTest, TheFirstSetUpTakesThePictureOrBlack) {
     struct Case {
         const char* name;
         int width;
@@ -57,7 +57,7 @@ TEST(SnowScene, TheFirstSetUpTakesThePictureOrBlack) {
 
 // The count follows "Star Number" at every set-up, within the array, and only
 // on a scene of the size first taken; later set-ups take nothing anew.
-TEST(SnowScene, EverySetUpCountsTheFlakesOnTheSceneFirstTaken) {
+TEST(SnowSceneTest, EverySetUpCountsTheFlakesOnTheSceneFirstTaken) {
     CMemorySurface surface(900, 200, kPictureColor);
     CPortableRandom random(2);
     CSnowScene snow(600, 50, random);
@@ -84,7 +84,7 @@ TEST(SnowScene, EverySetUpCountsTheFlakesOnTheSceneFirstTaken) {
 // on either kind of surface, and reaches the landing rules, without a sum at
 // the scene's edges leaving the int (the sanitizers watch) and without a
 // capture that walks the long side.
-TEST(SnowScene, ASceneWithNoPixelsButOneSideAsLongAsAnIntRunsEveryFlake) {
+TEST(SnowSceneTest, ASceneWithNoPixelsButOneSideAsLongAsAnIntRunsEveryFlake) {
     struct Case {
         const char* name;
         int width, height;

@@ -158,7 +158,7 @@ struct RunResult {
 
 // A directory of its own under the test's temporary directory with the
 // test picture in it, removed afterwards.
-class RenderSnowfall : public testing::Test {
+class RenderSnowfallTest : public testing::Test {
 protected:
     static constexpr int kWidth = 800, kHeight = 600;
 
@@ -227,7 +227,7 @@ protected:
 
 // Each frame is the saver's picture after its number of ticks, shown for as
 // long as those ticks take, and the animation plays for ever; the size stays.
-TEST_F(RenderSnowfall, EachFrameIsTheSaversPictureAtItsAgeShownForItsTicks) {
+TEST_F(RenderSnowfallTest, EachFrameIsTheSaversPictureAtItsAgeShownForItsTicks) {
     struct Case {
         const char* output;
         int seconds;
@@ -265,7 +265,7 @@ TEST_F(RenderSnowfall, EachFrameIsTheSaversPictureAtItsAgeShownForItsTicks) {
 
 // Frames scaled down are as high as the proportions say, each pixel the
 // average of the pixels it covers.
-TEST_F(RenderSnowfall, ScaledFramesAverageThePixelsTheyCover) {
+TEST_F(RenderSnowfallTest, ScaledFramesAverageThePixelsTheyCover) {
     for (const char* output : {"small.png", "small.gif"}) {
         SCOPED_TRACE(output);
         const RunResult run = Run(Args({"--seconds", "1", "--frame-ticks", "50", "--width", "400"}, output));
@@ -292,7 +292,7 @@ TEST_F(RenderSnowfall, ScaledFramesAverageThePixelsTheyCover) {
 
 // The still is the saver's picture at the age asked for, the last frame's by
 // default, also past the animation's end.
-TEST_F(RenderSnowfall, TheStillIsTheSaversPictureAtItsAge) {
+TEST_F(RenderSnowfallTest, TheStillIsTheSaversPictureAtItsAge) {
     struct Case {
         const char* age;  // null: none given
         int ticks;
@@ -311,7 +311,7 @@ TEST_F(RenderSnowfall, TheStillIsTheSaversPictureAtItsAge) {
     }
 }
 
-TEST_F(RenderSnowfall, TheSameSeedGivesTheSameFileAndAnotherSeedAnother) {
+TEST_F(RenderSnowfallTest, TheSameSeedGivesTheSameFileAndAnotherSeedAnother) {
     for (const char* format : {"gif", "png"}) {
         SCOPED_TRACE(format);
         const std::string names[] = {std::string("a.") + format, std::string("b.") + format,
@@ -328,7 +328,7 @@ TEST_F(RenderSnowfall, TheSameSeedGivesTheSameFileAndAnotherSeedAnother) {
 
 // A run that cannot do what it was asked says why, ends with a non-zero
 // code and leaves no animation behind.
-TEST_F(RenderSnowfall, AFailedRunSaysWhyAndLeavesNoAnimation) {
+TEST_F(RenderSnowfallTest, AFailedRunSaysWhyAndLeavesNoAnimation) {
     std::ofstream(Path("garbage.png")) << "this is not a picture";
     std::filesystem::create_directory(Path("folder.png"));
     const std::string picture = Path("picture.ppm"), output = Path("out.gif");
@@ -375,7 +375,7 @@ TEST_F(RenderSnowfall, AFailedRunSaysWhyAndLeavesNoAnimation) {
 
 // The saver blanks a monitor narrower than 800 pixels; the renderer does as
 // it does and says so, in its usage too.
-TEST_F(RenderSnowfall, ANarrowPictureIsSaidToGiveSnowOverBlack) {
+TEST_F(RenderSnowfallTest, ANarrowPictureIsSaidToGiveSnowOverBlack) {
     const char note[] =
         "render_snowfall: the picture is 799 pixels wide: the saver blanks a monitor narrower than "
         "800, so the snow falls over black";

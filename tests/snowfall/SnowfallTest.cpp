@@ -31,7 +31,7 @@ int DifferentPixels(const CPicture& a, const CPicture& b) {
 // pinned by its hash, as the scene hash test pins the scene: the values are
 // those of a run that matched the saver's window, driven tick by tick, pixel
 // for pixel. Any change to how the renderer drives the scene changes them.
-TEST(Snowfall, ShowsThePinnedPictureAfterEachTick) {
+TEST(SnowfallTest, ShowsThePinnedPictureAfterEachTick) {
     constexpr int kCounts = 6;
     const int ticks[kCounts] = {0, 1, 2, 37, 150, 400};
     struct Case {
@@ -79,7 +79,7 @@ TEST(Snowfall, ShowsThePinnedPictureAfterEachTick) {
 
 // Blank screen, and a window narrower than the saver's wide windows, show
 // the snow over black; a wide window shows it over the picture.
-TEST(Snowfall, BlanksWhereTheSaverDoes) {
+TEST(SnowfallTest, BlanksWhereTheSaverDoes) {
     struct Case {
         int width;
         bool blank;
@@ -105,7 +105,7 @@ TEST(Snowfall, BlanksWhereTheSaverDoes) {
     }
 }
 
-TEST(Snowfall, TheSampleDesktopIsAFullHdPictureWithWhiteToSettleOn) {
+TEST(SnowfallTest, TheSampleDesktopIsAFullHdPictureWithWhiteToSettleOn) {
     CPicture picture;
     std::string error;
     ASSERT_TRUE(ReadPicture(std::string(TAVRIN_SOURCE_DIR) + "/tools/desktop/desktop.png", picture, error)) << error;
