@@ -7,6 +7,8 @@ set -uo pipefail
 check=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=../check-cases.sh
+. "$(dirname "$0")/../check-cases.sh"
 
 # A tree in which every include is allowed.
 make_base() {
@@ -54,36 +56,7 @@ cases=(
     'res includes a layer|res/Extra.rc|#include "Resource.h"\n#include "../winlib/Wnd.h"|res/Extra.rc:2'
 )
 
-failed=0
-n=0
-for c in "${cases[@]}"; do
-    IFS='|' read -r name file text expected <<< "$c"
-    n=$((n + 1))
-    tree=$work/$n
-    make_base "$tree"
-    printf '%b\n' "$text" > "$tree/$file"
-    output=$("$check" "$tree" 2>&1)
-    status=$?
-    problem=
-    if [[ $expected == ok ]]; then
-        ((status == 0)) || problem="failed on an allowed tree"
-    else
-        if ((status == 0)); then
-            problem="passed"
-        elif ! grep -q "^$expected: " <<< "$output"; then
-            problem="did not name $expected"
-        elif (($(grep -c '^[^ ]*:[0-9]*: ' <<< "$output") != 1)); then
-            problem="named more than the one faulty line"
-        fi
-    fi
-    if [[ -n $problem ]]; then
-        echo "FAIL: $name: the check $problem (exit $status)"
-        sed 's/^/    /' <<< "$output"
-        failed=$((failed + 1))
-    else
-        echo "ok: $name"
-    fi
-done
+run_cases
 
 # A tree without one of the folders is no tree of layers: the check fails.
 tree=$work/partial
@@ -111,7 +84,4 @@ else
     failed=$((failed + 1))
 fi
 
-if ((failed > 0)); then
-    echo "$failed case(s) failed"
-    exit 1
-fi
+end_cases

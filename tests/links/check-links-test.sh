@@ -7,6 +7,8 @@ set -uo pipefail
 check=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=../check-cases.sh
+. "$(dirname "$0")/../check-cases.sh"
 
 # A tree in which every link leads somewhere.
 make_base() {
@@ -89,37 +91,7 @@ cases=(
     'the README itself|README.md|# Sample\n\n[guide](docs/guide.md) and [gone](docs/gone.md)|README.md:3'
 )
 
-failed=0
-n=0
-for c in "${cases[@]}"; do
-    IFS='|' read -r name file text expected <<< "$c"
-    n=$((n + 1))
-    tree=$work/$n
-    make_base "$tree"
-    mkdir -p "$(dirname "$tree/$file")"
-    printf '%b\n' "$text" > "$tree/$file"
-    output=$("$check" "$tree" 2>&1)
-    status=$?
-    problem=
-    if [[ $expected == ok ]]; then
-        ((status == 0)) || problem="failed on a tree whose links all lead somewhere"
-    else
-        if ((status == 0)); then
-            problem="passed"
-        elif ! grep -q "^$expected: " <<< "$output"; then
-            problem="did not name $expected"
-        elif (($(grep -c '^[^ ]*:[0-9]*: ' <<< "$output") != 1)); then
-            problem="named more than the one faulty link"
-        fi
-    fi
-    if [[ -n $problem ]]; then
-        echo "FAIL: $name: the check $problem (exit $status)"
-        sed 's/^/    /' <<< "$output"
-        failed=$((failed + 1))
-    else
-        echo "ok: $name"
-    fi
-done
+run_cases
 
 # Without the files it reads, the check fails rather than pass on nothing.
 mkdir -p "$work/empty"
@@ -144,7 +116,4 @@ else
     failed=$((failed + 1))
 fi
 
-if ((failed > 0)); then
-    echo "$failed case(s) failed"
-    exit 1
-fi
+end_cases

@@ -1,0 +1,47 @@
+# Sourced by the tests of the project's checks: runs a table of cases, each a
+# file added to a tree that make_base makes, against the check.
+# Needs: check (the check's path), work (a scratch folder), make_base TREE,
+# and the array cases of "name | file added | its text (\n between lines) |
+# expected: ok, or file:line of the one fault the check must name".
+# Counts what failed in failed.
+failed=0
+
+run_cases() {
+    local c name file text expected tree output status problem n=0
+    for c in "${cases[@]}"; do
+        IFS='|' read -r name file text expected <<< "$c"
+        n=$((n + 1))
+        tree=$work/$n
+        make_base "$tree"
+        mkdir -p "$(dirname "$tree/$file")"
+        printf '%b\n' "$text" > "$tree/$file"
+        output=$("$check" "$tree" 2>&1)
+        status=$?
+        problem=
+        if [[ $expected == ok ]]; then
+            ((status == 0)) || problem="failed on a tree without fault"
+        elif ((status == 0)); then
+            problem="passed"
+        elif ! grep -q "^$expected: " <<< "$output"; then
+            problem="did not name $expected"
+        elif (($(grep -c '^[^ ]*:[0-9]*: ' <<< "$output") != 1)); then
+            problem="named more than the one fault"
+        fi
+        if [[ -n $problem ]]; then
+            echo "FAIL: $name: the check $problem (exit $status)"
+            sed 's/^/    /' <<< "$output"
+            failed=$((failed + 1))
+        else
+            echo "ok: $name"
+        fi
+    done
+}
+
+# Ends the test: non-zero when any case failed.
+end_cases() {
+    if ((failed > 0)); then
+        echo "$failed case(s) failed"
+        exit 1
+    fi
+    exit 0
+}
