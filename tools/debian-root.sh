@@ -124,7 +124,11 @@ make_root() {
             return 0
         fi
         echo "debian-root: giving the Debian $(suite_number "$suite") root in $root its packages" >&2
-        in_root "$root" sh -c "apt-get update -q && apt-get install -y -q --no-install-recommends ${packages[*]}" >&2
+        in_root "$root" sh -c "apt-get update -q -o Acquire::Retries=3 &&
+            apt-get install -y -q --no-install-recommends -o Acquire::Retries=3 ${packages[*]} && apt-get clean" >&2 || {
+            echo "debian-root: installing the packages in $root failed" >&2
+            return 1
+        }
         note_of >"$root/.tavrin-packages"
         return 0
     fi
@@ -146,14 +150,22 @@ make_root() {
     fi
     mkdir -p "$(dirname "$root")"
     echo "debian-root: making a Debian $(suite_number "$suite") root in $root (once; 2 to 4 minutes)" >&2
-    local log=$partial.log
-    if ! debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$log" 2>&1; then
+    local log=$partial.log attempt
+    # The archive is reached over the network: a failed download is tried
+    # again, from nothing, twice.
+    for attempt in 1 2 3; do
+        debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$log" 2>&1 && break
         tail -n 20 "$log" >&2
-        echo "debian-root: debootstrap failed; its log: $log" >&2
-        return 1
-    fi
-    if ! in_root "$partial" sh -c "dpkg --add-architecture i386 && apt-get update -q &&
-            apt-get install -y -q --no-install-recommends ${packages[*]} && apt-get clean" >>"$log" 2>&1; then
+        if [ $attempt -eq 3 ] || mounted_under "$partial"; then
+            echo "debian-root: debootstrap failed; its log: $log" >&2
+            return 1
+        fi
+        echo "debian-root: debootstrap failed; once more" >&2
+        rm -rf "$partial"
+    done
+    if ! in_root "$partial" sh -c "dpkg --add-architecture i386 && apt-get update -q -o Acquire::Retries=3 &&
+            apt-get install -y -q --no-install-recommends -o Acquire::Retries=3 ${packages[*]} &&
+            apt-get clean" >>"$log" 2>&1; then
         tail -n 20 "$log" >&2
         echo "debian-root: installing the packages failed; the log: $log" >&2
         return 1
