@@ -53,7 +53,9 @@ suite_number() {
 }
 
 cache_dir() {
-    echo "${TAVRIN_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrin}/debian-$1"
+    local home=${HOME:-}
+    [ -n "$home" ] || home=$(getent passwd "$(id -u)" | cut -d: -f6)
+    echo "${TAVRIN_ROOT_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/tavrin}/debian-$1"
 }
 
 # The suite of the other Debian release: this machine's codename decides.
@@ -152,7 +154,7 @@ make_root() {
     echo "debian-root: making a Debian $(suite_number "$suite") root in $root (once; 2 to 4 minutes)" >&2
     local log=$partial.log attempt
     # The archive is reached over the network: a failed download is tried
-    # again, from nothing, twice.
+    # again, from nothing, twice, after a pause.
     for attempt in 1 2 3; do
         debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$log" 2>&1 && break
         tail -n 20 "$log" >&2
@@ -160,8 +162,9 @@ make_root() {
             echo "debian-root: debootstrap failed; its log: $log" >&2
             return 1
         fi
-        echo "debian-root: debootstrap failed; once more" >&2
+        echo "debian-root: debootstrap failed; once more in 10 s" >&2
         rm -rf "$partial"
+        sleep 10
     done
     if ! in_root "$partial" sh -c "dpkg --add-architecture i386 && apt-get update -q -o Acquire::Retries=3 &&
             apt-get install -y -q --no-install-recommends -o Acquire::Retries=3 ${packages[*]} &&
