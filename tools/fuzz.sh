@@ -31,7 +31,7 @@ trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
 if ! command -v clang++ >/dev/null ||
    ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
-    echo "fuzz: skipped: no clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"
+    echo "fuzz: skipped: no clang++ with libFuzzer (Debian: clang libclang-rt-dev)"
     exit 0
 fi
 

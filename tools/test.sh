@@ -8,14 +8,16 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'USAGE'
-usage: tools/test.sh [--display-own] [--help]
+usage: tools/test.sh [--display-own] [--one-wine] [--help]
 
 Runs every test: the formatting check, the documentation's links, the
 native build, the native build with AddressSanitizer and
-UndefinedBehaviorSanitizer, the 32-bit Windows build under Wine, and a
-minute of the simulation's fuzz target. Then one
-summary line per step and, alone on the last line, "N passed, N failed" for
-the whole run. The exit code is non-zero when anything failed.
+UndefinedBehaviorSanitizer, the 32-bit Windows build under this machine's
+Wine and again under the other Debian release's (Wine 8 on Debian 12,
+Wine 10 on Debian 13; tools/debian-root.sh), and a minute of the
+simulation's fuzz target. Then one summary line per step and,
+alone on the last line, "N passed, N failed" for the whole run. The exit
+code is non-zero when anything failed.
 
 The Wine tests open real windows. They run on a private virtual display
 (Xvfb, 1920 x 1080), so that nothing on your desktop disturbs them, and in
@@ -24,14 +26,19 @@ the Wine prefix build/win32/wineprefix, apart from tools/run.sh's.
   --display-own   run the Wine tests on DISPLAY instead (your desktop; keep
                   your hands off the mouse and keys); TAVRIN_TEST_DISPLAY=own
                   does the same
+  --one-wine      leave out the run under the other release's Wine (which
+                  needs root, and the first time Debian's archive and 2 to 4
+                  minutes); TAVRIN_OTHER_WINE=no does the same
   --help, -h      print this and end
 USAGE
 }
 
 display=${TAVRIN_TEST_DISPLAY:-private}
+other_wine=${TAVRIN_OTHER_WINE:-yes}
 for arg in "$@"; do
     case "$arg" in
     --display-own) display=own ;;
+    --one-wine) other_wine=no ;;
     --help | -h)
         usage
         exit 0
@@ -114,6 +121,17 @@ step links tools/check-links.sh
 for preset in native native-sanitize win32; do
     step "$preset" cmake --workflow --preset "$preset"
 done
+# The same Win32 build's tests under the other Debian release's Wine, in a
+# root of that release (made once, kept outside the clone).
+if [ "$other_wine" != no ]; then
+    if ! suite=$(tools/debian-root.sh other); then
+        echo "test.sh: no run under another Wine on this system" >&2
+    elif [ "$(id -u)" -ne 0 ]; then
+        echo "test.sh: the run under Debian's other Wine needs root (sudo tools/debian-root.sh $suite test)" >&2
+    else
+        step "win32-$suite" tools/debian-root.sh "$suite" test
+    fi
+fi
 step fuzz tools/fuzz.sh 60
 
 echo "=== summary"

@@ -27,15 +27,27 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# The major version of this Wine: "wine-10.0 (Debian ...)" gives 10.
+wine_major() {
+    local version
+    version=$(wine --version 2>/dev/null)
+    version=${version#wine-}
+    echo "${version%%[!0-9]*}"
+}
+
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         echo "wine-run: creating the Wine prefix $prefix (once; 20 to 60 s)" >&2
         wineboot -i >/dev/null 2>&1
-        # Without a window manager on the display, Wine waits 2 s for one at
-        # every destruction of a managed top-level window; let X leave them alone.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        # Without a window manager on the display, Wine 8 waits 2 s for one
+        # at every destruction of a managed top-level window; let X leave them
+        # alone there. Wine 10 no longer waits, and with unmanaged windows a
+        # program that shows a screen-sized popup stops.
+        if [ "$(wine_major)" -lt 9 ]; then
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        fi
         wineserver -w
     fi
     # Debian's Wine does not load the fonts of fonts-wine from where the

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,11 +66,21 @@ std::vector<RECT> GivenMonitors() {
     return rects;
 }
 
-RECT VirtualScreen() {
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
+// A picture over the desktop, painted by screen coordinates: a window over
+// each monitor. One window over the whole virtual screen shows only on the
+// primary under Wine 10, whose X window for it gets the primary's size.
+class CDesktopPicture {
+public:
+    CDesktopPicture(const std::vector<RECT>& monitors, const std::function<COLORREF(POINT)>& painter) {
+        for (const RECT& monitor : monitors)
+            m_windows.push_back(std::make_unique<CPictureWnd>(monitor, [painter, monitor](int x, int y) {
+                return painter({monitor.left + x, monitor.top + y});
+            }));
+    }
+
+private:
+    std::vector<std::unique_ptr<CPictureWnd>> m_windows;
+};
 
 // The saver's window over this monitor, or null.
 HWND WindowOver(const std::vector<HWND>& windows, const RECT& monitor) {
@@ -305,8 +317,7 @@ private:
 TEST_F(MonitorsTest, SnowSettlesOnEachMonitorsWhiteBarAndAlongItsOwnBottom) {
     Desktop desktop;
     for (const RECT& monitor : m_monitors) desktop.bars.push_back(Desktop::BarOn(monitor));
-    const RECT screen = VirtualScreen();
-    CPictureWnd picture(screen, [&](int x, int y) { return desktop.At({screen.left + x, screen.top + y}); });
+    CDesktopPicture picture(m_monitors, [&](POINT p) { return desktop.At(p); });
     PumpUntil([] { return false; }, 200);
     Store(L"Star Speed", 100);
     Store(L"Star Number", 40);
@@ -347,12 +358,11 @@ TEST_F(MonitorsTest, SnowSettlesOnEachMonitorsWhiteBarAndAlongItsOwnBottom) {
 // display's scaling might make it in coordinates that are not the monitor's
 // own. Monitors too narrow for the picture show black.
 TEST_F(MonitorsTest, EachWindowShowsItsOwnMonitorsPictureUnderTheSnow) {
-    const RECT screen = VirtualScreen();
     // Nowhere white, and no two neighbouring pixels alike.
     const auto picture = [](int x, int y) -> COLORREF {
         return RGB(20 + (x * 7 + y * 3) % 160, 40 + (x ^ y) % 120, 90 + (y * 5 + x) % 130);
     };
-    CPictureWnd backdrop(screen, [&](int x, int y) { return picture(screen.left + x, screen.top + y); });
+    CDesktopPicture backdrop(m_monitors, [&](POINT p) { return picture(p.x, p.y); });
     PumpUntil([] { return false; }, 200);
     CSaverProcess saver;
     const std::vector<HWND> windows = StartSaver(saver, Centre(m_monitors[0]));
@@ -382,8 +392,7 @@ TEST_F(MonitorsTest, EachWindowShowsItsOwnMonitorsPictureUnderTheSnow) {
 
 // "Blank screen" is every window's: each monitor shows black and snow only.
 TEST_F(MonitorsTest, BlankScreenBlanksEveryMonitor) {
-    const RECT screen = VirtualScreen();
-    CPictureWnd picture(screen, [](int x, int y) { return RGB(20, 40 + (y & 0x7F), 90 + (x & 0x7F)); });
+    CDesktopPicture picture(m_monitors, [](POINT p) { return RGB(20, 40 + (p.y & 0x7F), 90 + (p.x & 0x7F)); });
     Store(L"Blankscr", 1);
     CSaverProcess saver;
     const std::vector<HWND> windows = StartSaver(saver, Centre(m_monitors[0]));

@@ -192,9 +192,11 @@ void CALLBACK CSaverProcess::OnWinEvent(HWINEVENTHOOK hHook, DWORD, HWND hWnd, L
 // Which windows are the program's own. Under Wine a thread's first window
 // brings two of the system's: the "Default IME" window (class "IME", top-level,
 // never shown) and COM's message-only window; a short-lived message-only
-// window may come and go as well. Child and message-only windows are not
-// top-level (their parent is not the desktop) and are left out, and so is
-// class "IME", which no program of ours registers. A window already gone when
+// window may come and go as well; Wine 10 adds its input method's own window
+// (class "Wine IME"). Child and message-only windows are not top-level (their
+// parent is not the desktop) and are left out, and so are the input method's
+// windows: their classes have the style CS_IME, which no program of ours
+// gives a class, and class "IME" is the system's. A window already gone when
 // its event is served counts, since nothing then shows that it was not one;
 // one such is Wine's: when a window over the whole screen takes the focus,
 // the X11 driver makes a message-only window in its thread and at once
@@ -211,7 +213,7 @@ void CSaverProcess::Record(HWND hWnd) {
     }
     if (GetAncestor(hWnd, GA_PARENT) != GetDesktopWindow()) return;
     const std::wstring strClass = ClassNameOf(hWnd);
-    if (strClass == L"IME") return;
+    if (strClass == L"IME" || (GetClassLongW(hWnd, GCL_STYLE) & CS_IME)) return;
     m_seen.push_back({hWnd, strClass, windowsBefore});
 }
 
