@@ -29,12 +29,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 # What the tests need in the root: 32-bit Wine and its fonts, the X servers
-# (Xephyr and 32-bit Xinerama for several monitors), the X tools the test
-# scripts call, and ctest.
+# (Xephyr and 32-bit Xinerama for several monitors), the X tools and
+# ImageMagick that the test scripts call, and ctest. The tests labelled host
+# (the release's, which builds with the host's cross compiler) run only on
+# the host.
 packages=(
     wine wine32:i386 wine64 fonts-wine
     xvfb xauth xserver-xephyr libxinerama1:i386 x11-utils x11-xserver-utils xdotool
     xserver-xorg-core xserver-xorg-video-dummy libxrandr2:i386
+    imagemagick
     cmake
 )
 mirror=${TAVRIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -210,7 +213,7 @@ test_in_root() {
     echo "debian-root: the Win32 tests under $wine (Debian $(suite_number "$suite"))"
     BIND_CLONE=1 BIND_BUILD=$build CHDIR=$here in_root "$(cache_dir "$suite")" \
         env WINEPREFIX="$here/build/win32/wineprefix" \
-        tools/xvfb.sh 1920x1080x24 -- ctest --preset win32 "$@"
+        tools/xvfb.sh 1920x1080x24 -- ctest --preset win32 --label-exclude host "$@"
 }
 
 [ $# -ge 1 ] || usage
