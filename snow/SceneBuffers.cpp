@@ -47,8 +47,7 @@ void CSceneBuffers::Prefetch(int left, int top, int right, int bottom) const {
     for (int y = std::max(top, 0); y <= std::min(bottom, m_nHeight - 1); ++y) {
         // The two ends of the row's span: a span of a few cells lies in one
         // or two cache lines.
-        PrefetchMemory(&m_pCells[SceneIndex(left, y)]);
-        PrefetchMemory(&m_pCells[SceneIndex(right, y)]);
+        PrefetchSpan(&m_pCells[SceneIndex(left, y)], &m_pCells[SceneIndex(right, y)]);
     }
 }
 
