@@ -29,6 +29,11 @@ struct FlakeFootprint {
 
 // How far a footprint reaches from its centre, in either direction.
 constexpr int kFootprintReach = 2;
+// How far the footprint of one shape reaches: 0 for a Dot, 1 for a Plus, 2
+// for a Ball; 0 for the codes without a footprint.
+constexpr int ShapeReach(int shape) {
+    return shape == FlakeShape::Plus ? 1 : shape == FlakeShape::Ball ? kFootprintReach : 0;
+}
 
 // The cells of the shapes row by row from the top, each row left to right.
 inline constexpr FootprintCell kDotCells[] = {{0, 0}};

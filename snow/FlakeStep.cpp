@@ -300,16 +300,19 @@ constexpr int kMoveAhead = 12;
 
 // The first part of a flake's step, taken ahead: its wobble and new position
 // unless the step respawns it, then a request to the cache for the footprint
-// where it is drawn, which the step erases first, and the rows below it that
-// the landing rules look at, in the scene buffers and, where they lie in
+// where it is drawn, which the step erases first, and the row below it, which
+// the landing rules look at and the flake mostly moves to, in the scene buffers and, where they lie in
 // memory, the surface's pixels. A flake with nothing drawn erases nothing.
 template <class TSurface>
 void MoveAhead(CFlake& flake, const TSurface& dc, const CSceneBuffers& scene) {
     if (flake.DueToRespawn()) return;
     flake.Wobble(scene.Width(), scene.Height());
     if (flake.m_drawnX == kNothingDrawn && flake.m_drawnY == kNothingDrawn) return;
-    const int left = flake.m_drawnX - kFootprintReach, right = flake.m_drawnX + kFootprintReach;
-    const int top = flake.m_drawnY - kFootprintReach, bottom = flake.m_drawnY + kFootprintReach + 1;
+    // As far as the flake's own shape reaches: a Dot's step needs two rows,
+    // a Ball's six. The bounce looks one column out on either side.
+    const int reach = ShapeReach(flake.m_nShape), across = std::max(reach, 1);
+    const int left = flake.m_drawnX - across, right = flake.m_drawnX + across;
+    const int top = flake.m_drawnY - reach, bottom = flake.m_drawnY + reach + 1;
     scene.Prefetch(left, top, right, bottom);
     if constexpr (TSurface::kPixelsInMemory) dc.Prefetch(left, top, right, bottom);
 }
