@@ -89,10 +89,19 @@ void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shap
     if constexpr (TSurface::kPixelsInMemory) {
         if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::Whole &&
             dc.ClipHoldsSquare(x, y, kFootprintReach)) {
-            ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                scene.DecOccupancyInScene(cx, cy);
-                dc.SetPixelInClip(cx, cy, scene.BackgroundInScene(cx, cy));
-            });
+            if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
+                const std::size_t centre = scene.SceneIndex(x, y);
+                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
+                    const std::size_t cell = centre + CSceneBuffers::CellStep(cx - x, cy - y);
+                    scene.DecOccupancyAt(cell);
+                    dc.SetPixelInClip(cx, cy, scene.BackgroundAt(cell));
+                });
+            } else {
+                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
+                    scene.DecOccupancyInScene(cx, cy);
+                    dc.SetPixelInClip(cx, cy, scene.BackgroundInScene(cx, cy));
+                });
+            }
             dc.MarkSquareWritten(x, y, kFootprintReach);
             return;
         }
@@ -109,10 +118,18 @@ void DrawMovingFlakeOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int sha
     if constexpr (TSurface::kPixelsInMemory) {
         if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::Whole &&
             dc.ClipHoldsSquare(x, y, kFootprintReach)) {
-            ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                scene.IncOccupancyInScene(cx, cy);
-                dc.SetPixelInClip(cx, cy, kSnowWhite);
-            });
+            if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
+                const std::size_t centre = scene.SceneIndex(x, y);
+                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
+                    scene.IncOccupancyAt(centre + CSceneBuffers::CellStep(cx - x, cy - y));
+                    dc.SetPixelInClip(cx, cy, kSnowWhite);
+                });
+            } else {
+                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
+                    scene.IncOccupancyInScene(cx, cy);
+                    dc.SetPixelInClip(cx, cy, kSnowWhite);
+                });
+            }
             dc.MarkSquareWritten(x, y, kFootprintReach);
             return;
         }
