@@ -79,60 +79,55 @@ void DrawShapeOn(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, in
     }
 }
 
+// Where the square of reach 2 around (x, y) lies wholly in the scene and in
+// a bitmap's clip, as nearly always: visit(cx, cy, cell) for every pixel of
+// the footprint and the index of its cell, in one unrolled pass, then the
+// square recorded as written; true. The footprint's pixels are distinct, so
+// what one visit does cannot change what another sees. False elsewhere, and
+// having done nothing.
+template <class TVisit>
+bool VisitFootprintWhollyInside(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape,
+                                TVisit&& visit) {
+    if (scene.ReachOfSquare(x, y, kFootprintReach) != SquareReach::Whole || !dc.ClipHoldsSquare(x, y, kFootprintReach))
+        return false;
+    if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
+        // Within one band every cell lies a fixed step from the centre's.
+        const std::size_t centre = scene.SceneIndex(x, y);
+        ForEachFootprintCell(shape, x, y,
+                             [&](int cx, int cy) { visit(cx, cy, centre + CSceneBuffers::CellStep(cx - x, cy - y)); });
+    } else {
+        ForEachFootprintCell(shape, x, y, [&](int cx, int cy) { visit(cx, cy, scene.SceneIndex(cx, cy)); });
+    }
+    dc.MarkSquareWritten(x, y, kFootprintReach);
+    return true;
+}
+
 // The erasing of the footprint drawn at (x, y): its occupancy marks taken
-// off, then its pixels painted back from the background snapshot. Where the
-// square around it lies wholly in the scene and in a bitmap's clip, as nearly
-// always, both in one pass over its cells: they are distinct pixels, so the
-// order of the writes changes nothing.
+// off, then its pixels painted back from the background snapshot; both in
+// one pass where the footprint lies wholly inside.
 template <class TSurface>
 void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
     if constexpr (TSurface::kPixelsInMemory) {
-        if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::Whole &&
-            dc.ClipHoldsSquare(x, y, kFootprintReach)) {
-            if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
-                const std::size_t centre = scene.SceneIndex(x, y);
-                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                    const std::size_t cell = centre + CSceneBuffers::CellStep(cx - x, cy - y);
-                    scene.DecOccupancyAt(cell);
-                    dc.SetPixelInClip(cx, cy, scene.BackgroundAt(cell));
-                });
-            } else {
-                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                    scene.DecOccupancyInScene(cx, cy);
-                    dc.SetPixelInClip(cx, cy, scene.BackgroundInScene(cx, cy));
-                });
-            }
-            dc.MarkSquareWritten(x, y, kFootprintReach);
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
+                scene.DecOccupancyAt(cell);
+                dc.SetPixelInClip(cx, cy, scene.BackgroundAt(cell));
+            }))
             return;
-        }
     }
     UnmarkFootprint(scene, x, y, shape);
     RestoreFootprintOn(dc, scene, x, y, shape);
 }
 
 // The drawing of a moving flake at (x, y): its occupancy marked, then its
-// pixels white; in one pass where the square lies wholly in the scene and in
-// a bitmap's clip, as EraseFootprintOn.
+// pixels white; in one pass where the footprint lies wholly inside.
 template <class TSurface>
 void DrawMovingFlakeOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
     if constexpr (TSurface::kPixelsInMemory) {
-        if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::Whole &&
-            dc.ClipHoldsSquare(x, y, kFootprintReach)) {
-            if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
-                const std::size_t centre = scene.SceneIndex(x, y);
-                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                    scene.IncOccupancyAt(centre + CSceneBuffers::CellStep(cx - x, cy - y));
-                    dc.SetPixelInClip(cx, cy, kSnowWhite);
-                });
-            } else {
-                ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
-                    scene.IncOccupancyInScene(cx, cy);
-                    dc.SetPixelInClip(cx, cy, kSnowWhite);
-                });
-            }
-            dc.MarkSquareWritten(x, y, kFootprintReach);
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
+                scene.IncOccupancyAt(cell);
+                dc.SetPixelInClip(cx, cy, kSnowWhite);
+            }))
             return;
-        }
     }
     MarkFootprint(scene, x, y, shape);
     DrawShapeOn(dc, x, y, shape, scene, 0);
