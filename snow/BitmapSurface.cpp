@@ -44,8 +44,7 @@ void CBitmapSurface::Prefetch(int left, int top, int right, int bottom) const {
     right = std::min(right, m_nClipRight - 1);
     if (left > right) return;
     for (int y = std::max(top, m_nClipTop); y <= std::min(bottom, m_nClipBottom - 1); ++y) {
-        PrefetchMemory(m_pBits + Index(left, y));
-        PrefetchMemory(m_pBits + Index(right, y));
+        PrefetchSpan(m_pBits + Index(left, y), m_pBits + Index(right, y));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Flake.h"
 
+#include "Sine.h"
+
 namespace {
 
 // Pixel positions are held within +-2^30, so that a footprint or neighbour
@@ -95,6 +97,17 @@ void CFlake::Advance(CTickSource& ticks, CRandomSource& random) {
     // one advance. Its drawn position stays, so that its next step erases it
     // and takes it out of the occupancy grid before it shows at the top again.
     if (goneLeft || goneRight || goneBelow) PlaceAboveTop(random);
+}
+
+void CFlake::RespawnForStep(int width, CRandomSource& random) {
+    Respawn(random);
+    if (width < kNarrowSceneWidth) m_vx *= 0.4;
+    m_bRespawn = 0;
+}
+
+void CFlake::Wobble(int width, int height) {
+    m_x = Wobbled(m_x, m_y);
+    MapToPixels(width, height);
 }
 
 void CFlake::MapToPixels(int width, int height) {

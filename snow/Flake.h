@@ -43,6 +43,9 @@ enum class LandingRule {
     KeepFalling,        // none of the above: Falling
 };
 
+// The marker of a flake that has not been placed yet (both coordinates).
+constexpr double kUnplaced = -1.0;
+
 // One snowflake. Unit coordinates: y from -1 (top row) to 1 (first row below
 // the scene), x from -0.5 (column 0) to 0.5 (column width); velocities are in
 // units per 25 ms. A record: the fields are public and the tests set them.
@@ -77,6 +80,16 @@ public:
     // image, then leave the scene, land, or be drawn at the new place.
     void Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
     void Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+    // A step in two parts, for a pass that moves flakes ahead of stepping them:
+    // whether the step begins with a respawn, which draws from the random
+    // source and so must stay in its place in the pass; the wobble and the new
+    // pixel position, which read nothing but the flake; and the rest of the
+    // step from there. Step is Respawn when due, then Wobble, then StepFromWobbled.
+    bool DueToRespawn() const { return (m_x == kUnplaced && m_y == kUnplaced) || m_bRespawn != 0; }
+    void RespawnForStep(int width, CRandomSource& random);
+    void Wobble(int width, int height);
+    void StepFromWobbled(CPixelSurface& dc, CSceneBuffers& scene);
+    void StepFromWobbled(CBitmapSurface& dc, CSceneBuffers& scene);
     // The landing decision, read from the surface after the old image is erased.
     LandingOutcome Land(CPixelSurface& dc, CSceneBuffers& scene);
     LandingOutcome Land(CBitmapSurface& dc, CSceneBuffers& scene);
@@ -110,6 +123,8 @@ private:
     template <class TSurface>
     void StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random);
     template <class TSurface>
+    void StepFromWobbledOn(TSurface& dc, CSceneBuffers& scene);
+    template <class TSurface>
     LandingOutcome LandOn(TSurface& dc, CSceneBuffers& scene);
     template <class TSurface>
     LandingRule FirstLandingRuleOn(const TSurface& dc, const CSceneBuffers& scene) const;
@@ -130,9 +145,6 @@ private:
 // it reaches without a call.
 void StepFlakes(CFlake* flakes, int count, CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
 void StepFlakes(CFlake* flakes, int count, CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
-
-// The marker of a flake that has not been placed yet (both coordinates).
-constexpr double kUnplaced = -1.0;
 // The drawn position of a flake with nothing drawn: far enough outside any
 // scene that no footprint around it has a cell in it.
 constexpr std::int32_t kNothingDrawn = -10;

@@ -2,10 +2,7 @@
 
 namespace {
 
-constexpr FootprintCell kDotCells[] = {{0, 0}};
-
 constexpr FootprintCell kPlusCanonical[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, 0}};
-constexpr FootprintCell kPlusRows[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
 
 // The Ball's cells, one line of the shape to a line.
 // clang-format off
@@ -15,13 +12,6 @@ constexpr FootprintCell kBallCanonical[] = {
     {0, -2}, {0, -1}, {0, 0}, {0, 1}, {0, 2},
     {1, -2}, {1, -1}, {1, 0}, {1, 1}, {1, 2},
     {2, -1}, {2, 0}, {2, 1},
-};
-constexpr FootprintCell kBallRows[] = {
-    {-1, -2}, {0, -2}, {1, -2},
-    {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1},
-    {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0},
-    {-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 1},
-    {-1, 2}, {0, 2}, {1, 2},
 };
 // clang-format on
 
@@ -70,8 +60,8 @@ FlakeFootprint RowOrderFootprint(int shape) {
     switch (shape) {
     case 0:
     case FlakeShape::Dot: return Footprint(kDotCells);
-    case FlakeShape::Plus: return Footprint(kPlusRows);
-    case FlakeShape::Ball: return Footprint(kBallRows);
+    case FlakeShape::Plus: return Footprint(kPlusRowCells);
+    case FlakeShape::Ball: return Footprint(kBallRowCells);
     default: return {nullptr, 0};
     }
 }

@@ -79,6 +79,60 @@ void DrawShapeOn(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, in
     }
 }
 
+// Where the square of reach 2 around (x, y) lies wholly in the scene and in
+// a bitmap's clip, as nearly always: visit(cx, cy, cell) for every pixel of
+// the footprint and the index of its cell, in one unrolled pass, then the
+// square recorded as written; true. The footprint's pixels are distinct, so
+// what one visit does cannot change what another sees. False elsewhere, and
+// having done nothing.
+template <class TVisit>
+bool VisitFootprintWhollyInside(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape,
+                                TVisit&& visit) {
+    if (scene.ReachOfSquare(x, y, kFootprintReach) != SquareReach::Whole || !dc.ClipHoldsSquare(x, y, kFootprintReach))
+        return false;
+    if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
+        // Within one band every cell lies a fixed step from the centre's.
+        const std::size_t centre = scene.SceneIndex(x, y);
+        ForEachFootprintCell(shape, x, y,
+                             [&](int cx, int cy) { visit(cx, cy, centre + CSceneBuffers::CellStep(cx - x, cy - y)); });
+    } else {
+        ForEachFootprintCell(shape, x, y, [&](int cx, int cy) { visit(cx, cy, scene.SceneIndex(cx, cy)); });
+    }
+    dc.MarkSquareWritten(x, y, kFootprintReach);
+    return true;
+}
+
+// The erasing of the footprint drawn at (x, y): its occupancy marks taken
+// off, then its pixels painted back from the background snapshot; both in
+// one pass where the footprint lies wholly inside.
+template <class TSurface>
+void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
+    if constexpr (TSurface::kPixelsInMemory) {
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
+                scene.DecOccupancyAt(cell);
+                dc.SetPixelInClip(cx, cy, scene.BackgroundAt(cell));
+            }))
+            return;
+    }
+    UnmarkFootprint(scene, x, y, shape);
+    RestoreFootprintOn(dc, scene, x, y, shape);
+}
+
+// The drawing of a moving flake at (x, y): its occupancy marked, then its
+// pixels white; in one pass where the footprint lies wholly inside.
+template <class TSurface>
+void DrawMovingFlakeOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
+    if constexpr (TSurface::kPixelsInMemory) {
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
+                scene.IncOccupancyAt(cell);
+                dc.SetPixelInClip(cx, cy, kSnowWhite);
+            }))
+            return;
+    }
+    MarkFootprint(scene, x, y, shape);
+    DrawShapeOn(dc, x, y, shape, scene, 0);
+}
+
 }  // namespace
 
 // The colours a landing looks at, read from the surface and tested against
@@ -185,20 +239,16 @@ void CFlake::Settle(TSurface& dc, CSceneBuffers& scene, int x, int y) {
 
 template <class TSurface>
 void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+    if (DueToRespawn()) RespawnForStep(scene.Width(), random);
+    Wobble(scene.Width(), scene.Height());
+    StepFromWobbledOn(dc, scene);
+}
+
+template <class TSurface>
+void CFlake::StepFromWobbledOn(TSurface& dc, CSceneBuffers& scene) {
     const int width = scene.Width();
-    const int height = scene.Height();
 
-    if ((m_x == kUnplaced && m_y == kUnplaced) || m_bRespawn != 0) {
-        Respawn(random);
-        if (width < kNarrowSceneWidth) m_vx *= 0.4;
-        m_bRespawn = 0;
-    }
-
-    m_x = Wobbled(m_x, m_y);
-    MapToPixels(width, height);
-
-    UnmarkFootprint(scene, m_drawnX, m_drawnY, m_nShape);
-    RestoreFootprintOn(dc, scene, m_drawnX, m_drawnY, m_nShape);
+    EraseFootprintOn(dc, scene, m_drawnX, m_drawnY, m_nShape);
 
     // In 64 bits: a scene may be as wide as an int allows.
     if (m_px < -kOffSceneMargin || m_py < -kOffSceneMargin || m_px > std::int64_t{width} + kOffSceneMargin) {
@@ -217,8 +267,7 @@ void CFlake::StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
     case LandingOutcome::Bounced: break;
     }
 
-    MarkFootprint(scene, m_px, m_py, m_nShape);
-    DrawShapeOn(dc, m_px, m_py, m_nShape, scene, 0);
+    DrawMovingFlakeOn(dc, scene, m_px, m_py, m_nShape);
     m_drawnX = m_px;
     m_drawnY = m_py;
 }
@@ -239,6 +288,8 @@ void CFlake::DrawShape(CBitmapSurface& dc, int x, int y, int shape, CSceneBuffer
 
 void CFlake::Step(CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
 void CFlake::Step(CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random) { StepOn(dc, scene, random); }
+void CFlake::StepFromWobbled(CPixelSurface& dc, CSceneBuffers& scene) { StepFromWobbledOn(dc, scene); }
+void CFlake::StepFromWobbled(CBitmapSurface& dc, CSceneBuffers& scene) { StepFromWobbledOn(dc, scene); }
 
 LandingOutcome CFlake::Land(CPixelSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
 LandingOutcome CFlake::Land(CBitmapSurface& dc, CSceneBuffers& scene) { return LandOn(dc, scene); }
@@ -252,28 +303,45 @@ LandingRule CFlake::FirstLandingRule(const CBitmapSurface& dc, const CSceneBuffe
 
 namespace {
 
-// How many flakes ahead the stepping pass asks the cache for what a step
-// touches first. Flakes lie scattered over scene-sized arrays, so nearly every
-// step would wait for memory; asked for early, the lines arrive meanwhile.
-constexpr int kPrefetchAhead = 12;
+// How many flakes ahead of its step the stepping pass moves a flake and asks
+// the cache for where the step will erase it. Flakes lie scattered over
+// scene-sized arrays, so nearly every step would wait for memory; asked for
+// early, the lines arrive meanwhile, and the wobble's chain of arithmetic
+// overlaps the steps before it.
+constexpr int kMoveAhead = 12;
 
-// The footprint where the flake is drawn, which its step erases first, and the
-// rows below it that the landing rules look at, in the scene buffers and, where
-// they lie in memory, the surface's pixels. A flake due to respawn erases nothing.
+// The first part of a flake's step, taken ahead: its wobble and new position
+// unless the step respawns it, then a request to the cache for the footprint
+// where it is drawn, which the step erases first, and the row below it, which
+// the landing rules look at and the flake mostly moves to, in the scene buffers and, where they lie in
+// memory, the surface's pixels. A flake with nothing drawn erases nothing.
 template <class TSurface>
-void PrefetchDrawnPlace(const CFlake& flake, const TSurface& dc, const CSceneBuffers& scene) {
-    if (flake.m_bRespawn != 0 || (flake.m_drawnX == kNothingDrawn && flake.m_drawnY == kNothingDrawn)) return;
-    const int left = flake.m_drawnX - 2, right = flake.m_drawnX + 2;
-    const int top = flake.m_drawnY - 2, bottom = flake.m_drawnY + 3;
+void MoveAhead(CFlake& flake, const TSurface& dc, const CSceneBuffers& scene) {
+    if (flake.DueToRespawn()) return;
+    flake.Wobble(scene.Width(), scene.Height());
+    if (flake.m_drawnX == kNothingDrawn && flake.m_drawnY == kNothingDrawn) return;
+    // As far as the flake's own shape reaches: a Dot's step needs two rows,
+    // a Ball's six. The bounce looks one column out on either side.
+    const int reach = ShapeReach(flake.m_nShape), across = std::max(reach, 1);
+    const int left = flake.m_drawnX - across, right = flake.m_drawnX + across;
+    const int top = flake.m_drawnY - reach, bottom = flake.m_drawnY + reach + 1;
     scene.Prefetch(left, top, right, bottom);
     if constexpr (TSurface::kPixelsInMemory) dc.Prefetch(left, top, right, bottom);
 }
 
+// Each flake's step as CFlake::Step takes it, in array order; only the parts
+// that read nothing but the flake itself are taken earlier.
 template <class TSurface>
 void StepFlakesOn(CFlake* flakes, int count, TSurface& dc, CSceneBuffers& scene, CRandomSource& random) {
+    for (int i = 0; i < std::min(count, kMoveAhead); ++i) MoveAhead(flakes[i], dc, scene);
     for (int i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) PrefetchDrawnPlace(flakes[i + kPrefetchAhead], dc, scene);
-        flakes[i].Step(dc, scene, random);
+        if (i + kMoveAhead < count) MoveAhead(flakes[i + kMoveAhead], dc, scene);
+        CFlake& flake = flakes[i];
+        if (flake.DueToRespawn()) {
+            flake.RespawnForStep(scene.Width(), random);
+            flake.Wobble(scene.Width(), scene.Height());
+        }
+        flake.StepFromWobbled(dc, scene);
     }
 }
 

@@ -21,6 +21,12 @@ inline void PrefetchMemory(const void* p) {
 #endif
 }
 
+// Asks the cache for the lines from first to last, a span of at most two lines.
+inline void PrefetchSpan(const void* first, const void* last) {
+    PrefetchMemory(first);
+    if ((reinterpret_cast<std::uintptr_t>(first) ^ reinterpret_cast<std::uintptr_t>(last)) >= 64) PrefetchMemory(last);
+}
+
 // A surface is where one pass draws and looks: pixel (x, y) of the scene.
 class CPixelSurface {
 public:

@@ -15,10 +15,14 @@ void CaptureBackgroundOn(CSceneBuffers& scene, const TSurface& surface) {
     // pass over its columns.
     if (scene.Width() == 0 || scene.Height() == 0) return;
     if constexpr (TSurface::kPixelsInMemory) {
-        std::vector<PixelColor> row(static_cast<std::size_t>(scene.Width()));
-        for (int y = 0; y < scene.Height(); ++y) {
-            surface.ReadRow(y, row.data(), scene.Width());
-            scene.SetBackgroundRow(y, row.data());
+        // A band of rows at a time, so that the cells, which lie column by
+        // column within a band, are written in the order they lie in.
+        const std::size_t width = static_cast<std::size_t>(scene.Width());
+        std::vector<PixelColor> rows(width * CSceneBuffers::kBandRows);
+        for (int top = 0; top < scene.Height(); top += CSceneBuffers::kBandRows) {
+            const int count = std::min(CSceneBuffers::kBandRows, scene.Height() - top);
+            for (int r = 0; r < count; ++r) surface.ReadRow(top + r, rows.data() + r * width, scene.Width());
+            scene.SetBackgroundBand(top, count, rows.data());
         }
     } else {
         for (int x = 0; x < scene.Width(); ++x)
@@ -32,29 +36,37 @@ bool CSceneBuffers::Create(int width, int height) {
     m_pCells.reset();
     m_nWidth = 0;
     m_nHeight = 0;
+    m_nBandCells = 0;
     if (width < 0 || height < 0) return false;
-    const unsigned long long cells = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+    // Whole bands: the last one's rows below the scene are never looked at.
+    const unsigned long long bands = (static_cast<unsigned long long>(height) + kBandRows - 1) >> kBandShift;
+    const unsigned long long cells = static_cast<unsigned long long>(width) * bands * kBandRows;
     if (!AllocateCells(m_pCells, cells)) return false;
     m_nWidth = width;
     m_nHeight = height;
+    m_nBandCells = static_cast<std::size_t>(width) * kBandRows;
     return true;
 }
 
 void CSceneBuffers::Prefetch(int left, int top, int right, int bottom) const {
     left = std::max(left, 0);
     right = std::min(right, m_nWidth - 1);
-    if (left > right) return;
-    for (int y = std::max(top, 0); y <= std::min(bottom, m_nHeight - 1); ++y) {
-        // The two ends of the row's span: a span of a few cells lies in one
-        // or two cache lines.
-        PrefetchMemory(&m_pCells[SceneIndex(left, y)]);
-        PrefetchMemory(&m_pCells[SceneIndex(right, y)]);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_nHeight - 1);
+    if (left > right || top > bottom) return;
+    for (int x = left; x <= right; ++x) {
+        // The two ends of the column's span, in a band or two: a span of a
+        // few cells lies in one or two cache lines of each.
+        PrefetchSpan(&m_pCells[SceneIndex(x, top)], &m_pCells[SceneIndex(x, bottom)]);
     }
 }
 
-void CSceneBuffers::SetBackgroundRow(int y, const PixelColor* colors) {
-    SceneCell* cells = m_pCells.get() + SceneIndex(0, y);
-    for (int x = 0; x < m_nWidth; ++x) cells[x].background = colors[x];
+void CSceneBuffers::SetBackgroundBand(int top, int count, const PixelColor* colors) {
+    const std::size_t width = static_cast<std::size_t>(m_nWidth);
+    for (int x = 0; x < m_nWidth; ++x) {
+        SceneCell* cells = m_pCells.get() + SceneIndex(x, top);
+        for (int r = 0; r < count; ++r) cells[r].background = colors[r * width + static_cast<std::size_t>(x)];
+    }
 }
 
 void CaptureBackground(CSceneBuffers& scene, const CPixelSurface& surface) { CaptureBackgroundOn(scene, surface); }

@@ -10,8 +10,8 @@ class CBitmapSurface;
 
 // What the simulation remembers about each pixel of one scene: the background
 // snapshot (the colour a pixel shows when no moving flake covers it) and the
-// occupancy grid (how many moving flakes are drawn over it). Both are row-major,
-// cell (x, y) at x + y * width, and every access is tested against the scene.
+// occupancy grid (how many moving flakes are drawn over it). Both lie in bands
+// of rows (SceneIndex), and every access is tested against the scene.
 // Owns both buffers; releases them when destroyed or re-created.
 
 // How much of a square of pixels lies in a scene.
@@ -38,10 +38,27 @@ public:
     // Signed comparisons on all four edges, so a pixel left or right of the
     // scene never reaches a cell of a neighbouring row.
     bool InScene(int x, int y) const { return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight; }
+    // The cells lie in bands of kBandRows rows, each band column by column,
+    // so that the few rows around a flake lie together: a footprint's cells
+    // fill a few lines of one or two pages, where rows of a whole scene's
+    // width would put each of its rows on a page of its own.
+    static constexpr int kBandShift = 6;
+    static constexpr int kBandRows = 1 << kBandShift;
     // The cell of an in-scene pixel.
     std::size_t SceneIndex(int x, int y) const {
-        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
+        return static_cast<std::size_t>(y >> kBandShift) * m_nBandCells + (static_cast<std::size_t>(x) << kBandShift) +
+               static_cast<std::size_t>(y & (kBandRows - 1));
     }
+    // Whether rows y - above .. y + below lie in the band of row y (y in the
+    // scene): then the cell of (x + dx, y + dy) is SceneIndex(x, y) + CellStep(dx, dy).
+    static bool BandHolds(int y, int above, int below) {
+        const int row = y & (kBandRows - 1);
+        return row >= above && row + below < kBandRows;
+    }
+    static std::ptrdiff_t CellStep(int dx, int dy) { return static_cast<std::ptrdiff_t>(dx) * kBandRows + dy; }
+    void DecOccupancyAt(std::size_t index) { --m_pCells[index].occupancy; }
+    void IncOccupancyAt(std::size_t index) { ++m_pCells[index].occupancy; }
+    PixelColor BackgroundAt(std::size_t index) const { return m_pCells[index].background; }
 
     // The square of pixels no more than `reach` from (x, y) in either direction.
     SquareReach ReachOfSquare(int x, int y, int reach) const {
@@ -87,8 +104,10 @@ public:
     // is read, and the parts outside the scene are left out.
     void Prefetch(int left, int top, int right, int bottom) const;
 
-    // Row y of the background snapshot from Width() colours, in bulk; y must lie in the scene.
-    void SetBackgroundRow(int y, const PixelColor* colors);
+    // Rows top .. top + count - 1 of the background snapshot from count rows
+    // of Width() colours each, in bulk: the rows of one band, top its first
+    // (a multiple of kBandRows), all in the scene.
+    void SetBackgroundBand(int top, int count, const PixelColor* colors);
 
 private:
     // A pixel's background colour and its occupancy side by side, so that a
@@ -100,6 +119,7 @@ private:
 
     int m_nWidth = 0;                       // pixels
     int m_nHeight = 0;                      // pixels
+    std::size_t m_nBandCells = 0;           // cells of a band: width x kBandRows
     std::unique_ptr<SceneCell[]> m_pCells;  // width x height cells; null for an empty scene
 };
 

@@ -9,7 +9,9 @@
 // inline, gives the same bits. Everywhere else this is std::sin.
 inline double Sine(double a) {
 #if defined(__MINGW32__) && defined(__i386__)
-    if (std::fabs(a) < 0x1p63) {
+    // Two comparisons rather than fabs, which the 32-bit build takes through
+    // the x87 unit and memory; false for NaN all the same.
+    if (a < 0x1p63 && a > -0x1p63) {
         long double result;
         asm("fsin" : "=t"(result) : "0"(static_cast<long double>(a)));
         return static_cast<double>(result);
@@ -68,7 +70,8 @@ inline double AddWobble(double x, double s) { return x + s * 0.001; }
 // sines lie over 10^-18 apart, so at most one bound can be 0 (of either sign).
 inline bool WobbledFromEstimate(double x, double y, double* pResult) {
     const double a = y * x;
-    if (!(std::fabs(a) <= kSineEstimateRange)) return false;
+    // As |a| <= range, false for NaN, without fabs (see Sine).
+    if (!(a <= kSineEstimateRange && a >= -kSineEstimateRange)) return false;
     const double s = SineEstimate(a);
     const double low = AddWobble(x, s - kSineEstimateError);
     const double high = AddWobble(x, s + kSineEstimateError);

@@ -1,4 +1,5 @@
 #include <climits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,56 @@ TEST(SceneBuffersTest, IncOccupancyOutsideTheSceneChangesNoCell) {
     }
 }
 
-TEST(SceneBuffersTest, CellsAreRowMajor) {
+// Bands of 64 rows, each column by column: the cells of one column of a band
+// lie next to each other, a column's 64 apart.
+TEST(SceneBuffersTest, CellsLieInBandsOfRowsColumnByColumn) {
     CSceneBuffers scene;
-    ASSERT_TRUE(scene.Create(4, 3));
-    EXPECT_EQ(scene.SceneIndex(3, 0), 3u);
-    EXPECT_EQ(scene.SceneIndex(0, 1), 4u);
-    EXPECT_EQ(scene.SceneIndex(3, 2), 11u);
-    scene.IncOccupancy(3, 0);
-    scene.IncOccupancy(0, 2);
-    std::vector<std::int32_t> expected(12, 0);
-    expected[3] = 1;
-    expected[8] = 1;
-    EXPECT_EQ(OccupancyCells(scene), expected);
+    ASSERT_TRUE(scene.Create(4, 70));
+    EXPECT_EQ(scene.SceneIndex(0, 1), 1u);
+    EXPECT_EQ(scene.SceneIndex(3, 0), 192u);
+    EXPECT_EQ(scene.SceneIndex(3, 2), 194u);
+    EXPECT_EQ(scene.SceneIndex(0, 63), 63u);
+    EXPECT_EQ(scene.SceneIndex(0, 64), 256u);
+    EXPECT_EQ(scene.SceneIndex(1, 69), 325u);
+}
+
+// However the rows fall into bands, every pixel has a cell of its own, and
+// from a pixel whose band holds the rows around it, the fixed steps reach the
+// cells of its neighbours.
+TEST(SceneBuffersTest, EveryPixelHasItsOwnCellAndTheStepsWithinABandReachIt) {
+    const int kSizes[][2] = {{1, 1}, {5, 63}, {5, 64}, {3, 65}, {7, 130}};
+    for (const auto& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        CSceneBuffers scene;
+        ASSERT_TRUE(scene.Create(size[0], size[1]));
+        std::set<std::size_t> cells;
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x) cells.insert(scene.SceneIndex(x, y));
+        EXPECT_EQ(cells.size(), static_cast<std::size_t>(size[0]) * size[1]);
+        // Each pixel counted once more than the one before it: any two
+        // sharing a cell would show in the counts.
+        int n = 0;
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x, ++n)
+                for (int i = 0; i < n % 5; ++i) scene.IncOccupancy(x, y);
+        n = 0;
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x, ++n) EXPECT_EQ(scene.Occupancy(x, y), n % 5);
+        for (int y = 2; y < size[1] - 2; ++y) {
+            if (!CSceneBuffers::BandHolds(y, 2, 2)) continue;
+            for (int x = 2; x < size[0] - 2; ++x)
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        ASSERT_EQ(scene.SceneIndex(x, y) + CSceneBuffers::CellStep(dx, dy),
+                                  scene.SceneIndex(x + dx, y + dy));
+        }
+    }
+    // The rows next to a band's edge are not held.
+    EXPECT_FALSE(CSceneBuffers::BandHolds(1, 2, 2));
+    EXPECT_FALSE(CSceneBuffers::BandHolds(62, 2, 2));
+    EXPECT_TRUE(CSceneBuffers::BandHolds(2, 2, 2));
+    EXPECT_TRUE(CSceneBuffers::BandHolds(61, 2, 2));
+    EXPECT_FALSE(CSceneBuffers::BandHolds(64, 2, 2));
 }
 
 TEST(SceneBuffersTest, IncThenDecRestoresAndOverlapsCount) {
