@@ -42,10 +42,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The pixels of the screenshot's area (WxH+X+Y), one "r g b" a line.
+# The pixels of the screenshot's area (WxH+X+Y), one "r g b" a line: read
+# as raw bytes, since ImageMagick's text format writes a grey screenshot's
+# pixels with one value each from version 7 on.
 pixels() {
-    convert "$1" -crop "$2" +repage -depth 8 txt:- |
-        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+    convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '{ print $1, $2, $3 }'
 }
 
 # How many pixels of the screenshot's w x h area at x, y are within tol of
