@@ -5,6 +5,10 @@
 
 namespace {
 
+// The face the dialog manager offers for dialogs, which Windows and Wine map to
+// a TrueType one.
+constexpr wchar_t kScalableFace[] = L"MS Shell Dlg";
+
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 CLayoutRect LayoutRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
@@ -32,6 +36,26 @@ CControlKind KindOf(HWND hWnd) {
     if (!(nStyle & WS_VISIBLE)) return CControlKind::kHidden;
     if (HasClass(hWnd, L"Button") && (nStyle & BS_TYPEMASK) == BS_GROUPBOX) return CControlKind::kGroup;
     return CControlKind::kShown;
+}
+
+TEXTMETRICW MetricsOf(HFONT hFont) {
+    const HDC hDC = GetDC(nullptr);
+    const HGDIOBJ hOldFont = SelectObject(hDC, hFont);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(hDC, &metrics);
+    SelectObject(hDC, hOldFont);
+    ReleaseDC(nullptr, hDC);
+    return metrics;
+}
+
+// Whether a font made for a character height of nHeight came out of another
+// height: a raster font has a few sizes and gives the nearest one instead
+// (the 8-point "MS Sans Serif" stays 20 pixels high from 144 to 240 dpi); a
+// scalable one has every size.
+bool LacksSize(HFONT hFont, int nHeight) {
+    const TEXTMETRICW metrics = MetricsOf(hFont);
+    return !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) &&
+           metrics.tmHeight - metrics.tmInternalLeading != nHeight;
 }
 
 // The window's frame: what it adds to its client area.
@@ -97,8 +121,44 @@ void CScaledTemplate::Apply(const CSettingsLayout& layout) {
     m_banner.Show(m_aControls[layout.m_nBanner], {banner.left, banner.top, banner.right, banner.bottom});
 }
 
+HFONT CScaledTemplate::DialogFont() const { return reinterpret_cast<HFONT>(SendMessageW(m_hDlg, WM_GETFONT, 0, 0)); }
+
+bool CScaledTemplate::LacksSizeAt(UINT nDpi) const {
+    return m_template.m_nPointSize &&
+           LacksSize(DialogFont(), -FontHeightForDpi(m_template.m_nPointSize, static_cast<int>(nDpi)));
+}
+
+SIZE CScaledTemplate::UseFontFor(UINT nDpi) {
+    // The dialog manager's font, at the template's size in points at this
+    // scale; where its face has no such size, a scalable face at it.
+    LOGFONTW logFont = {};
+    if (!GetObjectW(DialogFont(), sizeof logFont, &logFont)) return {0, 0};
+    logFont.lfHeight = FontHeightForDpi(m_template.m_nPointSize, static_cast<int>(nDpi));
+    auto pFont = std::make_unique<CFont>(logFont);
+    if (pFont->GetSafeHandle() && LacksSize(pFont->GetSafeHandle(), -logFont.lfHeight)) {
+        lstrcpynW(logFont.lfFaceName, kScalableFace, LF_FACESIZE);
+        auto pScalable = std::make_unique<CFont>(logFont);
+        if (pScalable->GetSafeHandle()) pFont = std::move(pScalable);
+    }
+    if (!pFont->GetSafeHandle()) return {0, 0};
+    for (const HWND hControl : m_aControls)
+        ::SendMessageW(hControl, WM_SETFONT, reinterpret_cast<WPARAM>(pFont->GetSafeHandle()), FALSE);
+    m_pFont = std::move(pFont);
+    return DialogBaseUnits(m_pFont->GetSafeHandle());
+}
+
 void CScaledTemplate::FitIntoWorkArea() {
     if (!IsMatched()) return;
+    const RECT work = MonitorWorkArea(MonitorFromWindow(m_hDlg, MONITOR_DEFAULTTOPRIMARY));
+    if (LacksSizeAt(DpiOfWindow(m_hDlg))) {
+        // The dialog manager laid the controls out in a font of another size
+        // than the scale asks: they go where the template puts them in one of it.
+        const SIZE base = UseFontFor(DpiOfWindow(m_hDlg));
+        RECT window;
+        GetWindowRect(m_hDlg, &window);
+        if (base.cx && base.cy) LayOut(base, FrameOf(m_hDlg), {window.left, window.top}, work);
+        return;
+    }
     // The controls where the dialog manager put them; the banner, which took
     // its bitmap's size, in its frame.
     CSettingsLayout layout = TemplateLayout(m_pDialog->GetBaseUnits());
@@ -109,7 +169,6 @@ void CScaledTemplate::FitIntoWorkArea() {
     GetClientRect(m_hDlg, &client);
     layout.m_client = {client.right, client.bottom};
     const SIZE frame = FrameOf(m_hDlg);
-    const RECT work = MonitorWorkArea(MonitorFromWindow(m_hDlg, MONITOR_DEFAULTTOPRIMARY));
     FitSettingsLayout(layout, Height(work) - frame.cy);
     Apply(layout);
     if (layout.m_client.cy != client.bottom)
@@ -129,16 +188,8 @@ SIZE CScaledTemplate::LayOut(SIZE base, SIZE frame, POINT topLeft, const RECT& w
 
 bool CScaledTemplate::Rescale(UINT nDpi, const RECT& rcSuggested) {
     if (!IsMatched() || !m_template.m_nPointSize) return false;
-    // The dialog manager's font, at the template's size in points at the new scale.
-    LOGFONTW logFont = {};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(m_hDlg, WM_GETFONT, 0, 0)), sizeof logFont, &logFont);
-    logFont.lfHeight = FontHeightForDpi(m_template.m_nPointSize, static_cast<int>(nDpi));
-    auto pFont = std::make_unique<CFont>(logFont);
-    if (!pFont->GetSafeHandle()) return false;
-    const SIZE base = DialogBaseUnits(pFont->GetSafeHandle());
-    for (const HWND hControl : m_aControls)
-        ::SendMessageW(hControl, WM_SETFONT, reinterpret_cast<WPARAM>(pFont->GetSafeHandle()), FALSE);
-    m_pFont = std::move(pFont);
+    const SIZE base = UseFontFor(nDpi);
+    if (!base.cx || !base.cy) return false;
 
     const RECT work = MonitorWorkArea(MonitorFromRect(&rcSuggested, MONITOR_DEFAULTTONEAREST));
     const POINT topLeft = {rcSuggested.left, rcSuggested.top};

@@ -14,11 +14,13 @@
 class CDialog;
 
 // The settings dialog's template laid out at the dialog's scale: the template,
-// the controls made of it, the font of a changed scale and the banner at the
-// size of its frame. It pairs the controls with the template's items, fits the
-// dialog into the work area of its monitor, and lays it out afresh at another
-// DPI; the arithmetic is settings/layout's. Owns the font and the banner's
-// copy; the controls are the dialog's.
+// the controls made of it, their font where the dialog manager's is not the
+// scale's (after a change of scale, or where the template's raster face lacks
+// the scale's size) and the banner at the size of its frame. It pairs the
+// controls with the template's items, fits the dialog into the work area of
+// its monitor, and lays it out afresh at another DPI; the arithmetic is
+// settings/layout's. Owns the font and the banner's copy; the controls are
+// the dialog's.
 class CScaledTemplate {
 public:
     // Pairs the dialog's controls with its template's items: false, and none
@@ -27,7 +29,9 @@ public:
     bool IsMatched() const { return !m_aControls.empty(); }
 
     // The dialog manager's layout, given up height until it fits the work
-    // area of the dialog's monitor; the window keeps its top left.
+    // area of the dialog's monitor; the window keeps its top left. Where the
+    // dialog manager's raster font is not of the size the scale asks, the
+    // template laid out afresh in a font of that size instead.
     void FitIntoWorkArea();
     // The template laid out in a font of nDpi and fitted into the work area of
     // the monitor of rcSuggested, the window at its top left. False, with
@@ -37,6 +41,15 @@ public:
     void Restore() { m_banner.Restore(); }
 
 private:
+    // The dialog manager's font for the dialog.
+    HFONT DialogFont() const;
+    // Whether the dialog manager's font, made at nDpi, is of another size
+    // than the template's size in points asks there.
+    bool LacksSizeAt(UINT nDpi) const;
+    // Gives the controls the template's font at nDpi, in a scalable face where
+    // the template's has no such size. Gives its base units; 0 by 0, with
+    // nothing changed, when it cannot be made.
+    SIZE UseFontFor(UINT nDpi);
     // The template laid out at these base units, not fitted.
     CSettingsLayout TemplateLayout(SIZE base) const;
     // Moves the controls where the layout puts them and shows the banner in its place.
@@ -51,6 +64,6 @@ private:
     CDialogTemplate m_template;
     std::vector<HWND> m_aControls;   // the template's controls, in template order; empty if unmatched
     CSettingsLayout m_shape;         // their kinds, the banner's and the placeholder's index; no places
-    std::unique_ptr<CFont> m_pFont;  // the controls' font since the scale changed; null before
+    std::unique_ptr<CFont> m_pFont;  // the controls' font where not the dialog manager's; else null
     CBanner m_banner;
 };

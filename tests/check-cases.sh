@@ -37,6 +37,23 @@ run_cases() {
     done
 }
 
+# expect_every_fault FILE1 TEXT1 FILE2 TEXT2: a tree with two faults, one in
+# each file, has both named, not just the first one.
+expect_every_fault() {
+    local tree=$work/all output
+    make_base "$tree"
+    printf '%b\n' "$2" > "$tree/$1"
+    printf '%b\n' "$4" > "$tree/$3"
+    output=$("$check" "$tree" 2>&1)
+    if grep -q "^$1:[0-9]*: " <<< "$output" && grep -q "^$3:[0-9]*: " <<< "$output"; then
+        echo "ok: every fault of a tree is reported"
+    else
+        echo "FAIL: two faults, not both reported:"
+        sed 's/^/    /' <<< "$output"
+        failed=$((failed + 1))
+    fi
+}
+
 # Ends the test: non-zero when any case failed.
 end_cases() {
     if ((failed > 0)); then

@@ -70,18 +70,6 @@ else
     echo "ok: a tree without a layer's folder fails"
 fi
 
-# Every fault of a tree is reported, not just the first one.
-tree=$work/all
-make_base "$tree"
-printf '#include "app/SnowApp.h"\n' > "$tree/window/A.cpp"
-printf '#include <windows.h>\n' > "$tree/snow/B.cpp"
-output=$("$check" "$tree" 2>&1)
-if grep -q '^snow/B.cpp:1: ' <<< "$output" && grep -q '^window/A.cpp:1: ' <<< "$output"; then
-    echo "ok: every fault of a tree is reported"
-else
-    echo "FAIL: two faults, not both reported:"
-    sed 's/^/    /' <<< "$output"
-    failed=$((failed + 1))
-fi
+expect_every_fault window/A.cpp '#include "app/SnowApp.h"' snow/B.cpp '#include <windows.h>'
 
 end_cases

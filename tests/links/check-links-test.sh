@@ -102,18 +102,6 @@ else
     echo "ok: a tree without README.md or docs/ fails"
 fi
 
-# Every fault of a tree is reported, not just the first one.
-tree=$work/all
-make_base "$tree"
-printf '# A\n\n[gone](gone.md)\n' > "$tree/docs/a.md"
-printf '# B\n\n[guide](guide.md#gone)\n' > "$tree/docs/b.md"
-output=$("$check" "$tree" 2>&1)
-if grep -q '^docs/a.md:3: ' <<< "$output" && grep -q '^docs/b.md:3: ' <<< "$output"; then
-    echo "ok: every fault of a tree is reported"
-else
-    echo "FAIL: two faults, not both reported:"
-    sed 's/^/    /' <<< "$output"
-    failed=$((failed + 1))
-fi
+expect_every_fault docs/a.md '# A\n\n[gone](gone.md)' docs/b.md '# B\n\n[guide](guide.md#gone)'
 
 end_cases

@@ -68,6 +68,23 @@ UINT SystemDpi() {
     return static_cast<UINT>(nDpi);
 }
 
+// A font's character height (without the leading) and face, as the screen shows it.
+struct FontSeen {
+    int nHeight = 0;
+    std::wstring face;
+};
+FontSeen SeeFont(HFONT hFont) {
+    const HDC hScreen = GetDC(nullptr);
+    const HGDIOBJ hOld = SelectObject(hScreen, hFont);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(hScreen, &metrics);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(hScreen, LF_FACESIZE, face);
+    SelectObject(hScreen, hOld);
+    ReleaseDC(nullptr, hScreen);
+    return {metrics.tmHeight - metrics.tmInternalLeading, face};
+}
+
 // A bitmap's pixels as 0x00RRGGBB, rows top-down.
 std::vector<DWORD> PixelsOf(HBITMAP hBitmap, SIZE& size) {
     BITMAP bitmap = {};
@@ -265,10 +282,14 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
     const SettingsTemplate t = ReadSettingsTemplate(dlg);
     SeenDialog seen;
     SIZE base = {};
+    FontSeen font;
     bool bShot = true;
     DoModalWithScript(dlg, [&](HWND hDlg) {
         seen = Look(hDlg, dlg);
-        base = dlg.GetBaseUnits();
+        // The template's, in the controls' font: the dialog manager's, or
+        // one of the scale's size where that is smaller.
+        base = DialogBaseUnits(seen.fonts.front());
+        font = SeeFont(seen.fonts.front());
         if (!shot.empty()) {
             PumpMessages(1000);  // some snow in the preview
             const std::wstring path(shot.begin(), shot.end());
@@ -280,6 +301,8 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
 
     EXPECT_TRUE(Inside(seen.window, seen.work))
         << "dialog " << Describe(seen.window) << ", work area " << Describe(seen.work);
+    // Text of the size the scale asks: the template's points at the display's DPI.
+    EXPECT_EQ(MulDiv(t.dialog.m_nPointSize, static_cast<int>(SystemDpi()), 72), font.nHeight);
     const int nGiven = ExpectTemplateLayout(seen, t, base);
     const int nTemplateHeight = Height(seen.window) + nGiven;
     if (nTemplateHeight <= Height(seen.work)) {
@@ -307,7 +330,8 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
          << seen.bannerImage.cy << " in its " << Width(frame) << "x" << Height(frame) << " frame";
     if (newColours > 0) line << " (" << static_cast<int>(newColours * 100) << "% new colours)";
     line << ", preview " << Width(seen.preview) << "x" << Height(seen.preview)
-         << (Height(seen.place) < Height(MapDialogItem(t.dialog.m_aItems[t.nPlace], base)) ? " (shortened)" : "");
+         << (Height(seen.place) < Height(MapDialogItem(t.dialog.m_aItems[t.nPlace], base)) ? " (shortened)" : "")
+         << ", text " << font.nHeight << " px in " << std::string(font.face.begin(), font.face.end());
     std::printf("%s\n", line.str().c_str());
 }
 
@@ -315,13 +339,15 @@ TEST_F(SettingsScalingTest, TheDialogLiesInTheWorkAreaWithItsBannerAndPreviewFil
 // it is sent here as Windows sends it, with the window's rectangle scaled
 // about its top left as the suggestion.
 TEST_F(SettingsScalingTest, AtAnotherScaleEverythingFollowsAndBackAtItsOwnItIsAsItOpened) {
-    const UINT kScales[] = {96, 120, 144, 192};
+    // Rising, so that each is wider than the one before.
+    const UINT kScales[] = {96, 120, 144, 168, 192};
     CSettingsDlg dlg;
     const SettingsTemplate t = ReadSettingsTemplate(dlg);
     const int nPointSize = t.dialog.m_nPointSize;
     DoModalWithScript(dlg, [&](HWND hDlg) {
         const UINT nOwnDpi = DpiOfWindow(hDlg);
         const SeenDialog opened = Look(hDlg, dlg);
+        int nLastWidth = 0;
         for (const UINT nDpi : kScales) {
             SCOPED_TRACE(testing::Message() << "from " << nOwnDpi << " to " << nDpi << " dpi");
             RECT suggested = opened.window;
@@ -337,6 +363,10 @@ TEST_F(SettingsScalingTest, AtAnotherScaleEverythingFollowsAndBackAtItsOwnItIsAs
             EXPECT_EQ(-MulDiv(nPointSize, static_cast<int>(nDpi), 72), logFont.lfHeight);
             for (std::size_t i = 0; i < moved.fonts.size(); ++i)
                 EXPECT_EQ(opened.fonts[i] ? moved.fonts.front() : nullptr, moved.fonts[i]) << "control " << i + 1;
+            // Its text of the size that asks, and the dialog wider for it.
+            EXPECT_EQ(MulDiv(nPointSize, static_cast<int>(nDpi), 72), SeeFont(moved.fonts.front()).nHeight);
+            EXPECT_GT(Width(moved.window), nLastWidth);
+            nLastWidth = Width(moved.window);
             // The template laid out in it, the banner stretched to its place,
             // the preview a new one over the placeholder, snowing.
             const int nGiven = ExpectTemplateLayout(moved, t, DialogBaseUnits(moved.fonts.front()));
@@ -347,10 +377,14 @@ TEST_F(SettingsScalingTest, AtAnotherScaleEverythingFollowsAndBackAtItsOwnItIsAs
             }
             EXPECT_NE(opened.hPreview, moved.hPreview);
             PumpMessages(100);
-            EXPECT_TRUE(dlg.Preview().Scene().Captured());
-            EXPECT_EQ(Width(moved.place), dlg.Preview().Scene().Buffers().Width());
-            EXPECT_EQ(Height(moved.place), dlg.Preview().Scene().Buffers().Height());
-            EXPECT_GT(dlg.Preview().Scene().ActiveFlakes(), 0);
+            // On a short screen at a large scale the preview may have given
+            // up all its height: then there is nothing to snow on.
+            if (Height(moved.place) > 0) {
+                EXPECT_TRUE(dlg.Preview().Scene().Captured());
+                EXPECT_EQ(Width(moved.place), dlg.Preview().Scene().Buffers().Width());
+                EXPECT_EQ(Height(moved.place), dlg.Preview().Scene().Buffers().Height());
+                EXPECT_GT(dlg.Preview().Scene().ActiveFlakes(), 0);
+            }
         }
 
         // Back at its own scale, where it opened.

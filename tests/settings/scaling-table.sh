@@ -13,7 +13,9 @@
 # scaling tests on every screen at every scaling that leaves it at least 360
 # pixels high at 100 %, and leaves screenshots of
 # the dialog on two of the screens in SHOTS_DIR; MONITORS_TESTS runs the
-# saver full screen at 125 % and 150 %. One line per case; fails if any does.
+# saver full screen at 125 % and 150 %. On the largest screen, where the
+# dialog never gives up height, it must be wider at every scale than at the
+# one before. One line per case; fails if any does.
 set -u
 if [ $# -lt 3 ]; then
     echo "usage: scaling-table.sh PREFIX SETTINGS_TESTS MONITORS_TESTS [SHOTS_DIR]" >&2
@@ -37,6 +39,9 @@ saver_cases=" 1366x768@120 1920x1080@144 "
 
 failed=0
 lines=()
+# The largest screen's dialog widths, one for each scale, in the scales' order.
+grow_screen=${screens[-1]}
+widths=()
 
 # set_scale DPI: the prefix's LogPixels, for the servers started after it.
 set_scale() {
@@ -96,12 +101,23 @@ for dpi in "${scales[@]}"; do
         output=$(TAVRIN_SCALING="$screen@$dpi" TAVRIN_SCALING_SHOT=$shot \
             run_on_screen "$width" "$height" "$dpi" "$settings_tests" --gtest_filter='SettingsScalingTest.*' 2>&1)
         case_result "$name" $? "$output"
+        if [ "$screen" = "$grow_screen" ]; then
+            widths+=("$(sed -n 's/.* dpi: work area .*, dialog \([0-9]*\)x.*/\1/p' <<<"$output" | tail -n 1)")
+        fi
         if [[ $saver_cases == *" $screen@$dpi "* ]]; then
             output=$(run_on_screen "$width" "$height" "$dpi" "$monitors_tests" 2>&1)
             case_result "$name full screen" $? "$output"
         fi
     done
 done
+
+grows=ok
+for ((i = 1; i < ${#widths[@]}; i++)); do
+    [ -n "${widths[i]}" ] && [ -n "${widths[i - 1]}" ] && ((widths[i] > widths[i - 1])) || grows=FAILED
+done
+[ ${#widths[@]} -eq ${#scales[@]} ] || grows=FAILED
+[ $grows = ok ] || failed=$((failed + 1))
+lines+=("$(printf '%-7s %s' $grows "$grow_screen: wider at each scale than at the one before: ${widths[*]}")")
 
 printf '%s\n' "${lines[@]}"
 echo "$((${#lines[@]} - failed)) passed, $failed failed"
