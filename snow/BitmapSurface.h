@@ -46,7 +46,7 @@ public:
     // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.
     void SetPixelInClip(int x, int y, PixelColor c) { m_pBits[Index(x, y)] = ToBitmapPixel(c); }
     void MarkSquareWritten(int x, int y, int reach) {
-        if (m_pChanges) m_pChanges->MarkRect(x - reach, y - reach, x + reach + 1, y + reach + 1);
+        if (m_pChanges) m_pChanges->MarkSquare(x, y, reach);
     }
     // Every pixel of [left, right) x [top, bottom) inside the clip becomes c.
     void FillRect(int left, int top, int right, int bottom, PixelColor c) override;

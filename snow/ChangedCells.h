@@ -38,6 +38,20 @@ public:
     }
     // The part of [left, right) x [top, bottom) that lies in the picture.
     void MarkRect(int left, int top, int right, int bottom);
+    // The square of pixels no more than `reach` from (x, y), which must lie
+    // wholly in the picture. One no larger than a cell touches no cells but
+    // its corners': inline, where MarkRect is a call and a fill a band, twice
+    // in every flake's step.
+    void MarkSquare(int x, int y, int reach) {
+        if (2 * reach + 1 > kCellWidth || 2 * reach + 1 > kCellHeight) {
+            MarkRect(x - reach, y - reach, x + reach + 1, y + reach + 1);
+            return;
+        }
+        Mark(x - reach, y - reach);
+        Mark(x + reach, y - reach);
+        Mark(x - reach, y + reach);
+        Mark(x + reach, y + reach);
+    }
 
     // Rectangles, within the picture, that together cover every changed cell:
     // neighbouring runs of a band of cells joined where the gap between them

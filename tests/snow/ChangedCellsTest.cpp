@@ -148,6 +148,28 @@ TEST(ChangedCellsTest, MarkRectTakesThePartInThePicture) {
     EXPECT_TRUE(rects.empty());
 }
 
+// A square marked by its corners' cells covers what the same rectangle marks,
+// wherever it lies against the cells' edges, and one larger than a cell too.
+TEST(ChangedCellsTest, MarkSquareMarksWhatMarkRectMarks) {
+    constexpr int kWidth = 100, kHeight = 40;  // no multiple of a cell either way
+    const int kReaches[] = {0, 1, 2, 3, 5, 20};
+    for (const int reach : kReaches) {
+        SCOPED_TRACE(testing::Message() << "reach " << reach);
+        CChangedCells bySquare, byRect;
+        ASSERT_TRUE(bySquare.Create(kWidth, kHeight));
+        ASSERT_TRUE(byRect.Create(kWidth, kHeight));
+        std::vector<PixelRect> squareRects, rectRects;
+        for (int y = reach; y < kHeight - reach; ++y)
+            for (int x = reach; x < kWidth - reach; ++x) {
+                bySquare.MarkSquare(x, y, reach);
+                byRect.MarkRect(x - reach, y - reach, x + reach + 1, y + reach + 1);
+                bySquare.Gather(squareRects);
+                byRect.Gather(rectRects);
+                ASSERT_EQ(squareRects, rectRects) << "at " << x << ", " << y;
+            }
+    }
+}
+
 // A record whose cells cannot be had says so and stays as it was, its old
 // size over its old cells, so that marks after the failure stay inside them.
 TEST(ChangedCellsTest, ACreateWithoutMemoryFailsAndKeepsTheCellsItHad) {
