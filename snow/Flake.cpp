@@ -81,7 +81,8 @@ void CFlake::PlaceAboveTop(CRandomSource& random) {
     m_y = -1.1 - RandomFraction(random) * 2.5;
 }
 
-void CFlake::Advance(CTickSource& ticks, CRandomSource& random) {
+template <class TTicks>
+void CFlake::AdvanceOn(TTicks& ticks, CRandomSource& random) {
     m_prevX = m_x;
     m_prevY = m_y;
     if (m_dwLastTick == kNoTickYet) m_dwLastTick = ticks.GetTickCount();
@@ -97,6 +98,25 @@ void CFlake::Advance(CTickSource& ticks, CRandomSource& random) {
     // one advance. Its drawn position stays, so that its next step erases it
     // and takes it out of the occupancy grid before it shows at the top again.
     if (goneLeft || goneRight || goneBelow) PlaceAboveTop(random);
+}
+
+void CFlake::Advance(CTickSource& ticks, CRandomSource& random) { AdvanceOn(ticks, random); }
+void CFlake::Advance(CSceneClock& clock, CRandomSource& random) { AdvanceOn(clock, random); }
+
+namespace {
+
+template <class TTicks>
+void AdvanceFlakesOn(CFlake* flakes, int count, TTicks& ticks, CRandomSource& random) {
+    for (int i = 0; i < count; ++i) flakes[i].Advance(ticks, random);
+}
+
+}  // namespace
+
+void AdvanceFlakes(CFlake* flakes, int count, CTickSource& ticks, CRandomSource& random) {
+    AdvanceFlakesOn(flakes, count, ticks, random);
+}
+void AdvanceFlakes(CFlake* flakes, int count, CSceneClock& clock, CRandomSource& random) {
+    AdvanceFlakesOn(flakes, count, clock, random);
 }
 
 void CFlake::RespawnForStep(int width, CRandomSource& random) {

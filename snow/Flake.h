@@ -6,6 +6,7 @@
 #include "PixelSurface.h"
 #include "RandomSource.h"
 #include "SceneBuffers.h"
+#include "SceneClock.h"
 #include "TickSource.h"
 
 class CBitmapSurface;
@@ -64,6 +65,8 @@ public:
     // Moves the flake by the milliseconds since its last advance and puts it
     // back above the top once it has left the scene for good.
     void Advance(CTickSource& ticks, CRandomSource& random);
+    // The same on a scene's clock, which the advance reads without a call.
+    void Advance(CSceneClock& clock, CRandomSource& random);
     // Sets m_px, m_py from m_x, m_y for a scene of the given size.
     void MapToPixels(int width, int height);
 
@@ -119,7 +122,10 @@ private:
     // How far below the scene a flake goes before the bottom rules catch it.
     static constexpr int kBelowSceneMargin = 3;
 
-    // The bodies of Step, Land and FirstLandingRule, one for each surface type.
+    // The bodies of Advance, one for each tick source, and of Step, Land and
+    // FirstLandingRule, one for each surface type.
+    template <class TTicks>
+    void AdvanceOn(TTicks& ticks, CRandomSource& random);
     template <class TSurface>
     void StepOn(TSurface& dc, CSceneBuffers& scene, CRandomSource& random);
     template <class TSurface>
@@ -145,6 +151,11 @@ private:
 // it reaches without a call.
 void StepFlakes(CFlake* flakes, int count, CPixelSurface& dc, CSceneBuffers& scene, CRandomSource& random);
 void StepFlakes(CFlake* flakes, int count, CBitmapSurface& dc, CSceneBuffers& scene, CRandomSource& random);
+// The advance of the first `count` flakes of an array, in array order, on
+// any tick source or on a scene's clock. Compiled with the flake's advance,
+// which it reaches without a call.
+void AdvanceFlakes(CFlake* flakes, int count, CTickSource& ticks, CRandomSource& random);
+void AdvanceFlakes(CFlake* flakes, int count, CSceneClock& clock, CRandomSource& random);
 // The drawn position of a flake with nothing drawn: far enough outside any
 // scene that no footprint around it has a cell in it.
 constexpr std::int32_t kNothingDrawn = -10;

@@ -82,11 +82,11 @@ int CSnowScene::Tick(std::uint32_t now, CBitmapSurface& surface, CRandomSource& 
 
 void CSnowScene::AdvanceStep(CRandomSource& random) {
     m_clock.NextStep();
-    Advance(m_clock, random);
+    AdvanceFlakes(m_flakes.data(), m_nFlakes, m_clock, random);
 }
 
 void CSnowScene::Advance(CTickSource& ticks, CRandomSource& random) {
-    for (int i = 0; i < m_nFlakes; ++i) m_flakes[i].Advance(ticks, random);
+    AdvanceFlakes(m_flakes.data(), m_nFlakes, ticks, random);
 }
 
 void CSnowScene::Step(CPixelSurface& surface, CRandomSource& random) {
