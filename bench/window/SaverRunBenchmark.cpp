@@ -1,10 +1,10 @@
 // Runs the full-screen saver as the program runs it: its own window, created
 // over what the screen shows, on the platform's timer and a message loop of
-// the program's kind. After a warm-up in fast-forward it measures a stretch
-// at the real rate and prints one line of figures: ticks per second, the tick
-// and its three parts, presents per second and what a present blits, the CPU
-// time of the process and of the X server (also per present), and the peak
-// working set. Checks nothing.
+// the program's kind. After a warm-up in fast-forward and a fifth of a second
+// at the real rate it measures a stretch at the real rate and prints one line
+// of figures: ticks per second, the tick and its three parts, presents per
+// second and what a present blits, the CPU time of the process and of the X
+// server (also per present), and the peak working set. Checks nothing.
 //
 //   saver_benchmark.exe STAR_NUMBER black|desktop WARMUP_S MEASURE_S [XSERVER_PID]
 //
@@ -220,10 +220,18 @@ int main(int argc, char** argv) {
     const int flakes = pSaver->Scene().ActiveFlakes();  // 0 until the first paint, so read again below
     const int refreshRate = pSaver->RefreshRate();
 
-    // The program's own loop, with a look at the clock after every message.
+    // The program's own loop, with a look at the clock after every message:
+    // the warm-up, a short stretch at the real rate, the measured stretch.
+    // The first tick after the warm-up still owes the fast part's steps, the
+    // most a tick runs; it overruns a few turns of the timer, which are lost,
+    // and a tick or two after it catch up on those. Measured, they would take
+    // a few ticks from every run's count, which a saver started at the real
+    // rate never loses.
+    constexpr double kSettleSeconds = 0.2;
+    enum class Phase { WarmingUp, Settling, Measuring, Done };
+    Phase phase = Phase::WarmingUp;
     const LONGLONG start = Now();
-    bool measuring = false;
-    LONGLONG measureStart = 0;
+    LONGLONG settleStart = 0, measureStart = 0;
     double cpuStart = 0, xServerStart = 0;
     double cpuSeconds = 0, xServerSeconds = -1, wallSeconds = 0;
     long long presentsStart = 0, presents = 0;
@@ -232,16 +240,19 @@ int main(int argc, char** argv) {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
-        const double elapsed = Seconds(Now() - start);
-        if (!measuring && elapsed >= warmupSeconds) {
+        if (phase == Phase::WarmingUp && Seconds(Now() - start) >= warmupSeconds) {
             ticks.EndWarp();
-            measuring = true;
+            phase = Phase::Settling;
+            settleStart = Now();
+        } else if (phase == Phase::Settling && Seconds(Now() - settleStart) >= kSettleSeconds) {
+            phase = Phase::Measuring;
             pSaver->Record(true);
             measureStart = Now();
             cpuStart = ProcessCpuSeconds();
             xServerStart = LinuxCpuSeconds(xServerPid);
             presentsStart = pSaver->Presents();
-        } else if (measuring && Seconds(Now() - measureStart) >= measureSeconds) {
+        } else if (phase == Phase::Measuring && Seconds(Now() - measureStart) >= measureSeconds) {
+            phase = Phase::Done;
             pSaver->Record(false);
             wallSeconds = Seconds(Now() - measureStart);
             cpuSeconds = ProcessCpuSeconds() - cpuStart;
@@ -249,7 +260,8 @@ int main(int argc, char** argv) {
             if (xServerStart >= 0 && xServerEnd >= 0) xServerSeconds = xServerEnd - xServerStart;
             activeFlakes = pSaver->Scene().ActiveFlakes();
             presents = pSaver->Presents() - presentsStart;
-            pSaver->DestroyWindow();  // posts the quit message; the object deletes itself
+            // Posts the quit message; the object deletes itself, and no message after it touches it.
+            pSaver->DestroyWindow();
         }
     }
     delete pBackdrop;
