@@ -1,9 +1,13 @@
-# Sourced by the tests of the project's checks: runs a table of cases, each a
-# file added to a tree that make_base makes, against the check.
-# Needs: check (the check's path), work (a scratch folder), make_base TREE,
-# and the array cases of "name | file added | its text (\n between lines) |
-# expected: ok, or file:line of the one fault the check must name".
-# Counts what failed in failed.
+# Sourced by the tests of the project's checks, with the check's path as the
+# test's first argument: runs a table of cases, each a file added to a tree
+# that make_base makes, against the check.
+# Sets: check (the check's path), work (a scratch folder, removed at exit).
+# Needs: make_base TREE, and the array cases of "name | file added | its text
+# (\n between lines) | expected: ok, or file:line of the one fault the check
+# must name". Counts what failed in failed.
+check=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failed=0
 
 run_cases() {

@@ -4,9 +4,6 @@
 # Usage: check-layers-test.sh path/to/check-layers.sh
 set -uo pipefail
 
-check=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=../check-cases.sh
 . "$(dirname "$0")/../check-cases.sh"
 
