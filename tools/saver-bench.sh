@@ -102,8 +102,8 @@ row() {
         if (f["presents_per_s"] == "" && f["ticks_per_s"] !~ /-/) f["presents_per_s"] = f["ticks_per_s"]
         if (f["xserver_ms_per_present"] == "" && f["xserver_pct"] !~ /-/ && f["presents_per_s"] + 0 > 0)
             f["xserver_ms_per_present"] = sprintf("%.2f", f["xserver_pct"] * 10 / f["presents_per_s"])
-        printf "%-9s %4s %-7s %6s %10s %10s %10s %10s %10s %10s %10s %4s %7s %6s %10s %10s %12s %8s\n",
-            f["size"], f["star"], f["picture"], f["flakes"], v("ticks_per_s"), v("tick_ms"), v("tick_p90_ms"),
+        printf "%-9s %4s %-7s %6s %10s %10s %10s %10s %10s %10s %10s %10s %4s %7s %6s %10s %10s %12s %8s\n",
+            f["size"], f["star"], f["picture"], f["flakes"], v("ticks_per_s"), v("steps_per_s"), v("tick_ms"), v("tick_p90_ms"),
             v("advance_ms"), v("step_ms"), v("present_ms"), v("presents_per_s"), v("refresh_hz"), v("blits"),
             v("shown_pct"), v("cpu_pct"), v("xserver_pct"), v("xserver_ms_per_present"), v("peak_ws_mb")
     }
@@ -111,11 +111,11 @@ row() {
 }
 
 header() {  # [PREFIX]: what stands before each row
-    printf "${1:-}%-9s %4s %-7s %6s %10s %21s %32s %15s %14s %21s %12s %8s\n" "" "" "" "" \
-        "ticks" "tick, ms" "the parts of a tick, ms" "presents, at" "a present" "CPU, % of a core" \
+    printf "${1:-}%-9s %4s %-7s %6s %10s %10s %21s %32s %15s %14s %21s %12s %8s\n" "" "" "" "" \
+        "ticks" "steps" "tick, ms" "the parts of a tick, ms" "presents, at" "a present" "CPU, % of a core" \
         "X server per" "peak"
-    printf "${1:-}%-9s %4s %-7s %6s %10s %10s %10s %10s %10s %10s %10s %4s %7s %6s %10s %10s %12s %8s\n" \
-        size star picture flakes "per second" median p90 advance step present "per second" Hz blits shown% \
+    printf "${1:-}%-9s %4s %-7s %6s %10s %10s %10s %10s %10s %10s %10s %10s %4s %7s %6s %10s %10s %12s %8s\n" \
+        size star picture flakes "per second" "per second" median p90 advance step present "per second" Hz blits shown% \
         saver "X server" "present, ms" MB
 }
 

@@ -70,6 +70,7 @@ private:
 // The length of every part of one tick, and what its present showed.
 struct TickTimes {
     double advance, step, present, whole;  // seconds; advance and step over all its steps
+    int steps;                             // the steps it ran
     bool presented;                        // whether the tick showed the picture
     double rects, shownShare;              // blits, and the share of the picture they showed
 };
@@ -90,9 +91,13 @@ protected:
         case TickPhase::Begun:
             m_llBegun = now;
             m_llAdvance = m_llStep = 0;
+            m_nSteps = 0;
             break;
         case TickPhase::Advanced: m_llAdvance += now - m_llLast; break;
-        case TickPhase::Stepped: m_llStep += now - m_llLast; break;
+        case TickPhase::Stepped:
+            m_llStep += now - m_llLast;
+            ++m_nSteps;
+            break;
         case TickPhase::Presented: break;
         }
         const LONGLONG last = m_llLast;
@@ -106,7 +111,7 @@ protected:
             }
         const double pixels = static_cast<double>(Picture().Width()) * Picture().Height();
         m_ticks.push_back({Seconds(m_llAdvance), Seconds(m_llStep), Seconds(now - last), Seconds(now - m_llBegun),
-                           pShown != nullptr, rects, pixels > 0 ? shownPixels / pixels : 0.0});
+                           m_nSteps, pShown != nullptr, rects, pixels > 0 ? shownPixels / pixels : 0.0});
     }
 
 private:
@@ -115,6 +120,7 @@ private:
     LONGLONG m_llLast = 0;            // when it reached its last phase
     LONGLONG m_llAdvance = 0;         // its advances so far
     LONGLONG m_llStep = 0;            // its steps so far
+    int m_nSteps = 0;                 // how many
     bool m_bRecording = false;
 };
 
@@ -270,6 +276,8 @@ int main(int argc, char** argv) {
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
 
+    long long steps = 0;
+    for (const TickTimes& t : recorded) steps += t.steps;
     const Spread whole = SpreadOf(recorded, [](const TickTimes& t) { return t.whole * 1000; });
     const Spread advance = SpreadOf(recorded, [](const TickTimes& t) { return t.advance * 1000; });
     const Spread step = SpreadOf(recorded, [](const TickTimes& t) { return t.step * 1000; });
@@ -282,12 +290,13 @@ int main(int argc, char** argv) {
     const Spread shown = SpreadOf(presenting, [](const TickTimes& t) { return t.shownShare * 100; });
     // One line, fields separated by spaces, for the script to lay out.
     std::printf(
-        "size=%dx%d star=%d picture=%s flakes=%d ticks_per_s=%.1f tick_ms=%.2f tick_p90_ms=%.2f "
+        "size=%dx%d star=%d picture=%s flakes=%d ticks_per_s=%.1f steps_per_s=%.1f tick_ms=%.2f tick_p90_ms=%.2f "
         "advance_ms=%.2f step_ms=%.2f present_ms=%.2f refresh_hz=%d presents_per_s=%.1f blits=%.0f shown_pct=%.0f "
         "cpu_pct=%.1f xserver_pct=%.1f xserver_ms_per_present=%.2f peak_ws_mb=%.1f\n",
         width, height, starNumber, desktop ? "desktop" : "black", activeFlakes,
-        wallSeconds > 0 ? recorded.size() / wallSeconds : 0.0, whole.median, whole.p90, advance.median, step.median,
-        present.median, refreshRate, wallSeconds > 0 ? presents / wallSeconds : 0.0, rects.median, shown.median,
+        wallSeconds > 0 ? recorded.size() / wallSeconds : 0.0, wallSeconds > 0 ? steps / wallSeconds : 0.0,
+        whole.median, whole.p90, advance.median, step.median, present.median, refreshRate,
+        wallSeconds > 0 ? presents / wallSeconds : 0.0, rects.median, shown.median,
         wallSeconds > 0 ? 100 * cpuSeconds / wallSeconds : 0.0,
         xServerSeconds >= 0 && wallSeconds > 0 ? 100 * xServerSeconds / wallSeconds : -1.0,
         xServerSeconds >= 0 && presents > 0 ? 1000 * xServerSeconds / presents : -1.0,
