@@ -26,6 +26,8 @@ public:
     // in a later refresh period than the last tick that presented. Time
     // going backwards counts as none passing.
     bool TakePresent(std::uint32_t now);
+    // What TakePresent(now) would say, taking nothing.
+    bool PresentDue(std::uint32_t now) const;
 
 private:
     int m_nRate = kDefaultRate;

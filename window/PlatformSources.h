@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,6 +24,16 @@ class CSystemTicks final : public CTickSource {
 public:
     std::uint32_t GetTickCount() override { return ::GetTickCount(); }
 };
+
+// The system's performance counter in microseconds since some moment before
+// the first call, for how long work takes. In 64 bits, and divided so that
+// it overflows in no machine's uptime.
+inline std::int64_t PerformanceCounterMicroseconds() {
+    LARGE_INTEGER frequency, count;
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !QueryPerformanceCounter(&count)) return 0;
+    const std::int64_t f = frequency.QuadPart;
+    return count.QuadPart / f * 1000000 + count.QuadPart % f * 1000000 / f;
+}
 
 // Draws and looks straight through a device context, one call per pixel and
 // one per filled rectangle. Slow, but exactly what the context shows,

@@ -36,7 +36,9 @@ CSnowWnd::CSnowWnd(BOOL bAutoDelete, int nScreenWidth, int nScreenHeight)
       m_displayModeQuery([](const wchar_t* pszDevice, DEVMODEW& mode) {
           return EnumDisplaySettingsW(pszDevice, ENUM_CURRENT_SETTINGS, &mode) != FALSE;
       }),
-      m_nPresents(0) {}
+      m_nPresents(0),
+      m_realTimeQuery(PerformanceCounterMicroseconds),
+      m_llPresentCost(0) {}
 
 CSnowWnd::~CSnowWnd() = default;
 
@@ -59,6 +61,11 @@ BOOL CSnowWnd::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pP
         m_bitmap.CaptureDesktop(origin.x, origin.y);
     }
     return CreateEx(dwExStyle, s_pszClassName, L"", dwStyle, rect.left, rect.top, width, height, hParent, nullptr);
+}
+
+void CSnowWnd::SetTickSource(CTickSource* pTicks) {
+    m_ticks.SetSource(pTicks ? *pTicks : m_systemTicks);
+    m_realTimeQuery = pTicks ? RealTimeQuery() : RealTimeQuery(PerformanceCounterMicroseconds);
 }
 
 void CSnowWnd::PostNcDestroy() {
@@ -164,13 +171,19 @@ void CSnowWnd::OnPaint() {
 }
 
 template <class TSurface>
-void CSnowWnd::RunSteps(int steps, TSurface& surface) {
-    for (int i = 0; i < steps; ++i) {
+int CSnowWnd::RunSteps(int due, TSurface& surface, std::int64_t presentCost) {
+    CStepBudget budget;
+    if (m_realTimeQuery) budget.Begin(m_realTimeQuery(), presentCost);
+    int steps = 0;
+    for (; steps < due; ++steps) {
+        // What is not run is left out: the scene's time moves only by its steps.
+        if (m_realTimeQuery && !budget.RunsAnother(steps, m_realTimeQuery())) break;
         m_scene.AdvanceStep(m_random);
         OnTickPhase(TickPhase::Advanced, nullptr);
         m_scene.Step(surface, m_random);
         OnTickPhase(TickPhase::Stepped, nullptr);
     }
+    return steps;
 }
 
 void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
@@ -183,25 +196,27 @@ void CSnowWnd::OnTimer(UINT_PTR nIDEvent) {
     // The steps of the scene's own time that this tick's time calls for: the
     // snow is the same at every timer's pace. A tick with none draws nothing.
     const std::uint32_t now = m_ticks.GetTickCount();
-    const int steps = m_scene.StepsDue(now);
+    const int due = m_scene.StepsDue(now);
     const std::vector<PixelRect>* pShown = nullptr;
     RECT client;
     GetClientRect(&client);
     if (DrawsOnPicture(client)) {
         CBitmapSurface surface = m_bitmap.Surface();
-        RunSteps(steps, surface);
+        const int steps = RunSteps(due, surface, m_pacer.PresentDue(now) ? m_llPresentCost : 0);
         // Shown at most once a refresh of the display: a picture shown more
         // often would never be seen, and costs a copy here and on the screen.
         // What the ticks in between drew waits in the changed cells.
         if (steps > 0 && m_pacer.TakePresent(now)) {
+            const std::int64_t begun = m_realTimeQuery ? m_realTimeQuery() : 0;
             CClientDC dc(this);
             pShown = &m_bitmap.PresentChanges(dc);
             ++m_nPresents;
+            if (m_realTimeQuery) m_llPresentCost = std::max<std::int64_t>(m_realTimeQuery() - begun, 0);
         }
-    } else if (steps > 0) {
+    } else if (due > 0) {
         CClientDC dc(this);
         CDeviceSurface surface(dc);
-        RunSteps(steps, surface);
+        RunSteps(due, surface, 0);
     }
     OnTickPhase(TickPhase::Presented, pShown);
 }

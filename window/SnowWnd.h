@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "snow/PausableTicks.h"
 #include "snow/RefreshPacer.h"
 #include "snow/SnowScene.h"
+#include "snow/StepBudget.h"
 #include "winlib/Wnd.h"
 
 // The window in which snow falls: full screen, as a preview child, or inside
@@ -59,8 +61,15 @@ public:
     void SetDisplayModeQuery(DisplayModeQuery query) { m_displayModeQuery = std::move(query); }
 
     // Where ticks take their time from, which the scene's clock steps by; the
-    // system's counter unless set.
-    void SetTickSource(CTickSource* pTicks) { m_ticks.SetSource(pTicks ? *pTicks : m_systemTicks); }
+    // system's counter unless set. Ticks from elsewhere are no real time, so
+    // with them no tick is held to the real time its steps take until
+    // SetRealTimeQuery gives it a clock again.
+    void SetTickSource(CTickSource* pTicks);
+    // The real time in microseconds, from any origin, that a tick reads to
+    // leave out what its steps cannot keep up with (CStepBudget): the
+    // performance counter with the system's ticks; none, for no limit.
+    using RealTimeQuery = std::function<std::int64_t()>;
+    void SetRealTimeQuery(RealTimeQuery query) { m_realTimeQuery = std::move(query); }
 
     const CSnowScene& Scene() const { return m_scene; }
     // The display's refresh rate that ticks present at, as the system gave it
@@ -116,9 +125,11 @@ private:
     // the system does not know it, as the platform reports the hardware's
     // default.
     int MonitorRefreshRate() const;
-    // The steps of a tick on the surface, each an advance and a step, with their phases.
+    // The steps of a tick on the surface, each an advance and a step, with
+    // their phases: the first always, the rest of those due while they and a
+    // present of presentCost keep up with the real time. Returns how many ran.
     template <class TSurface>
-    void RunSteps(int steps, TSurface& surface);
+    int RunSteps(int due, TSurface& surface, std::int64_t presentCost);
     // Whether paints and ticks draw on the in-memory picture; if not, they
     // draw through the device context.
     bool DrawsOnPicture(const RECT& client) const { return !m_bDirectDrawing && PictureFits(client); }
@@ -137,6 +148,8 @@ private:
     int m_nMaxPresentRate;                // presents a second at most; 0 for no limit
     DisplayModeQuery m_displayModeQuery;  // the system's EnumDisplaySettingsW unless set
     long long m_nPresents;                // ticks that have shown the picture
+    RealTimeQuery m_realTimeQuery;        // the performance counter unless set; none for no limit
+    std::int64_t m_llPresentCost;         // real time the last present took, microseconds
 
     static const wchar_t* s_pszClassName;  // the snow window class, once registered in this process
 };

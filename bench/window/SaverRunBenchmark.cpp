@@ -248,6 +248,8 @@ int main(int argc, char** argv) {
         DispatchMessageW(&msg);
         if (phase == Phase::WarmingUp && Seconds(Now() - start) >= warmupSeconds) {
             ticks.EndWarp();
+            // From here on the ticks are real time, and held to it as the saver's are.
+            pSaver->SetRealTimeQuery(PerformanceCounterMicroseconds);
             phase = Phase::Settling;
             settleStart = Now();
         } else if (phase == Phase::Settling && Seconds(Now() - settleStart) >= kSettleSeconds) {

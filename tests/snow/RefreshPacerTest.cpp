@@ -71,7 +71,10 @@ TEST(RefreshPacerTest, UnevenTicksPresentOncePerPeriod) {
         CHash pattern;
         for (int i = 0; i < 20000; ++i) {
             if (i > 0) elapsed += i % 5000 == 4999 ? 3000 : gap(generator);
-            const bool presented = pacer.TakePresent(start + static_cast<std::uint32_t>(elapsed));
+            const std::uint32_t now = start + static_cast<std::uint32_t>(elapsed);
+            const bool due = pacer.PresentDue(now);
+            const bool presented = pacer.TakePresent(now);
+            ASSERT_EQ(due, presented) << "tick " << i;
             if (i == 0 || (!presentedAt.empty() && elapsed - presentedAt.back() >= wholePeriod)) {
                 ASSERT_TRUE(presented) << "tick " << i << " at " << elapsed << " ms";
             }

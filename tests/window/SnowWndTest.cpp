@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -550,6 +551,70 @@ TEST_F(SnowWndTimerTest, TheTimersOwnTicksRunTheStepsTheirTimesCallFor) {
         several |= records[i].steps > 1;
     }
     EXPECT_TRUE(several) << "no tick came late enough for two steps";
+}
+
+// A snow window whose ticks come from the test, on a real-time clock of the
+// test's that each step moves on by the step's cost.
+class CCostlyStepsSnowWnd final : public CSnowWnd {
+public:
+    explicit CCostlyStepsSnowWnd(std::int64_t stepCost) : CSnowWnd(FALSE), m_llStepCost(stepCost) {
+        SetTickSource(&m_ticks);
+        SetRealTimeQuery([this] { return m_llRealTime; });
+    }
+
+    CManualTicks m_ticks{5000};
+    int m_nLastSteps = 0;  // the steps of the last tick
+
+protected:
+    void OnTickPhase(TickPhase phase, const std::vector<PixelRect>*) override {
+        if (phase == TickPhase::Begun) m_nLastSteps = 0;
+        if (phase != TickPhase::Stepped) return;
+        ++m_nLastSteps;
+        m_llRealTime += m_llStepCost;
+    }
+
+private:
+    std::int64_t m_llStepCost;
+    std::int64_t m_llRealTime = 0;
+};
+
+// A tick runs its due steps while they keep up with the real time they take;
+// the time of those it leaves out is not owed to the next tick.
+TEST_F(SnowWndTimerTest, TicksLeaveOutTheStepsTheMachineCannotKeepUpWith) {
+    Store(kSettingStarNumber, 6);
+    struct Case {
+        const char* name;
+        std::int64_t stepCost;  // microseconds
+        std::uint32_t gap;      // ms from the first tick to the second; the third is 10 ms later
+        int steps[3];
+    };
+    const Case kCases[] = {
+        {"steps of 3 ms catch up on 50 ms", 3000, 50, {1, 5, 1}},
+        {"steps of 9.5 ms catch up on 30 ms", 9500, 30, {1, 3, 1}},
+        {"steps of 15 ms: one a tick, the rest left out", 15000, 50, {1, 1, 1}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CCostlyStepsSnowWnd wnd(c.stepCost);
+        ASSERT_TRUE(wnd.Create(0, WS_POPUP | WS_VISIBLE, MakeRect(0, 0, 820, 400), nullptr));
+        wnd.KillTimer(CSnowWnd::kTimerId);  // ticks come from here only
+        wnd.UpdateWindow();
+        const std::uint32_t gaps[3] = {0, c.gap, 10};
+        std::uint32_t firstTime = 0;
+        int stepsSinceFirst = 0;
+        for (int i = 0; i < 3; ++i) {
+            wnd.m_ticks.m_dwNow += gaps[i];
+            wnd.SendMessage(WM_TIMER, CSnowWnd::kTimerId);
+            EXPECT_EQ(wnd.m_nLastSteps, c.steps[i]) << "tick " << i;
+            if (i == 0)
+                firstTime = wnd.Scene().Clock().Time();
+            else
+                stepsSinceFirst += c.steps[i];
+            // The scene's time moves by the steps that ran, not by the driver's.
+            EXPECT_EQ(wnd.Scene().Clock().Time() - firstTime, 10u * stepsSinceFirst) << "tick " << i;
+        }
+        wnd.DestroyWindow();
+    }
 }
 
 // A snow window that draws through its device contexts even where its
