@@ -8,8 +8,9 @@
 // would be shown ever more seldom. Instead a tick runs its due steps only
 // while they and its present fit into the scene time they cover; the rest of
 // its time is left out, as after a stall, so on a machine that cannot keep
-// up the snow slows a little and is still shown at every tick. The first
-// step of a tick always runs. Real time is in microseconds from any origin.
+// up the snow slows a little and is still shown at the display's rate. The
+// first step of a tick always runs. Real time is in microseconds from any
+// origin.
 class CStepBudget final {
 public:
     // A tick's steps begin at real time `now`, and its present will take
