@@ -107,6 +107,9 @@ bool VisitFootprintWhollyInside(CBitmapSurface& dc, const CSceneBuffers& scene, 
 // one pass where the footprint lies wholly inside.
 template <class TSurface>
 void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
+    // Nothing drawn, or drawn wholly off the scene: no cell to unmark and no
+    // pixel to restore, decided once rather than by each part below.
+    if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::None) return;
     if constexpr (TSurface::kPixelsInMemory) {
         if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
                 scene.DecOccupancyAt(cell);
