@@ -70,7 +70,13 @@ public:
 
     // Swaps red and blue between the bitmap's 0x00RRGGBB and a PixelColor's 0x00BBGGRR.
     static PixelColor ToPixelColor(std::uint32_t pixel) {
+#if defined(__GNUC__)
+        // The bytes reversed, then the top one dropped: two instructions, in
+        // every pixel the step restores and reads, where the masks take seven.
+        return __builtin_bswap32(pixel) >> 8;
+#else
         return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+#endif
     }
     static std::uint32_t ToBitmapPixel(PixelColor c) { return ToPixelColor(c); }
 
