@@ -36,11 +36,11 @@ public:
         m_pBits[Index(x, y)] = ToBitmapPixel(c);
         if (m_pChanges) m_pChanges->Mark(x, y);
     }
-    // Whether every pixel no more than `reach` from (x, y) lies in the clip.
+    // Whether every pixel no more than `reach` (not negative) from (x, y) lies
+    // in the clip; in ints that cannot overflow, as CSceneBuffers::ReachOfSquare.
     bool ClipHoldsSquare(int x, int y, int reach) const {
-        const long long cx = x, cy = y;
-        return cx - reach >= m_nClipLeft && cx + reach < m_nClipRight && cy - reach >= m_nClipTop &&
-               cy + reach < m_nClipBottom;
+        return x >= m_nClipLeft && x - m_nClipLeft >= reach && x < m_nClipRight - reach && y >= m_nClipTop &&
+               y - m_nClipTop >= reach && y < m_nClipBottom - reach;
     }
     // SetPixelV of a pixel known to lie in the clip, for a square that
     // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.

@@ -60,14 +60,16 @@ public:
     void IncOccupancyAt(std::size_t index) { ++m_pCells[index].occupancy; }
     PixelColor BackgroundAt(std::size_t index) const { return m_pCells[index].background; }
 
-    // The square of pixels no more than `reach` from (x, y) in either direction.
+    // The square of pixels no more than `reach` (not negative) from (x, y) in
+    // either direction. A settle row far below the scene may lie near the int
+    // limits, so no edge is computed as x + reach: every comparison is one of
+    // two ints that cannot overflow, where 64 bits would take the 32-bit
+    // build two instructions each, three times in every flake's step.
     SquareReach ReachOfSquare(int x, int y, int reach) const {
-        // In 64 bits: a settle row far below the scene may lie near the int limits.
-        const long long left = static_cast<long long>(x) - reach, right = static_cast<long long>(x) + reach;
-        const long long top = static_cast<long long>(y) - reach, bottom = static_cast<long long>(y) + reach;
-        if (m_nWidth == 0 || m_nHeight == 0 || right < 0 || bottom < 0 || left >= m_nWidth || top >= m_nHeight)
+        if (m_nWidth == 0 || m_nHeight == 0 || x < -reach || y < -reach || (x >= m_nWidth && x - m_nWidth >= reach) ||
+            (y >= m_nHeight && y - m_nHeight >= reach))
             return SquareReach::None;
-        if (left >= 0 && top >= 0 && right < m_nWidth && bottom < m_nHeight) return SquareReach::Whole;
+        if (x >= reach && x < m_nWidth - reach && y >= reach && y < m_nHeight - reach) return SquareReach::Whole;
         return SquareReach::Part;
     }
 
