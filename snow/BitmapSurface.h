@@ -45,6 +45,10 @@ public:
     // SetPixelV of a pixel known to lie in the clip, for a square that
     // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.
     void SetPixelInClip(int x, int y, PixelColor c) { m_pBits[Index(x, y)] = ToBitmapPixel(c); }
+    // The stored pixel of (x, y) in the clip, and the step to the row below,
+    // for a pass that reaches a square's pixels from its centre's.
+    std::uint32_t& PixelInClip(int x, int y) { return m_pBits[Index(x, y)]; }
+    std::ptrdiff_t Stride() const { return m_nStride; }
     void MarkSquareWritten(int x, int y, int reach) {
         if (m_pChanges) m_pChanges->MarkSquare(x, y, reach);
     }

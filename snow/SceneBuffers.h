@@ -56,9 +56,15 @@ public:
         return row >= above && row + below < kBandRows;
     }
     static std::ptrdiff_t CellStep(int dx, int dy) { return static_cast<std::ptrdiff_t>(dx) * kBandRows + dy; }
-    void DecOccupancyAt(std::size_t index) { --m_pCells[index].occupancy; }
-    void IncOccupancyAt(std::size_t index) { ++m_pCells[index].occupancy; }
-    PixelColor BackgroundAt(std::size_t index) const { return m_pCells[index].background; }
+
+    // A pixel's background colour and its occupancy side by side, so that a
+    // step that looks at both finds them in one cache line.
+    struct SceneCell {
+        PixelColor background;
+        std::int32_t occupancy;  // never negative
+    };
+    // The cell at a SceneIndex, for a pass that reaches its neighbours by CellStep.
+    SceneCell& CellAt(std::size_t index) { return m_pCells[index]; }
 
     // The square of pixels no more than `reach` (not negative) from (x, y) in
     // either direction. A settle row far below the scene may lie near the int
@@ -112,13 +118,6 @@ public:
     void SetBackgroundBand(int top, int count, const PixelColor* colors);
 
 private:
-    // A pixel's background colour and its occupancy side by side, so that a
-    // step that looks at both finds them in one cache line.
-    struct SceneCell {
-        PixelColor background;
-        std::int32_t occupancy;  // never negative
-    };
-
     int m_nWidth = 0;                       // pixels
     int m_nHeight = 0;                      // pixels
     std::size_t m_nBandCells = 0;           // cells of a band: width x kBandRows
