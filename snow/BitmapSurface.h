@@ -36,15 +36,19 @@ public:
         m_pBits[Index(x, y)] = ToBitmapPixel(c);
         if (m_pChanges) m_pChanges->Mark(x, y);
     }
-    // Whether every pixel no more than `reach` from (x, y) lies in the clip.
+    // Whether every pixel no more than `reach` (not negative) from (x, y) lies
+    // in the clip; in ints that cannot overflow, as CSceneBuffers::ReachOfSquare.
     bool ClipHoldsSquare(int x, int y, int reach) const {
-        const long long cx = x, cy = y;
-        return cx - reach >= m_nClipLeft && cx + reach < m_nClipRight && cy - reach >= m_nClipTop &&
-               cy + reach < m_nClipBottom;
+        return x >= m_nClipLeft && x - m_nClipLeft >= reach && x < m_nClipRight - reach && y >= m_nClipTop &&
+               y - m_nClipTop >= reach && y < m_nClipBottom - reach;
     }
     // SetPixelV of a pixel known to lie in the clip, for a square that
     // ClipHoldsSquare found whole; MarkSquareWritten then records the writes.
     void SetPixelInClip(int x, int y, PixelColor c) { m_pBits[Index(x, y)] = ToBitmapPixel(c); }
+    // The stored pixel of (x, y) in the clip, and the step to the row below,
+    // for a pass that reaches a square's pixels from its centre's.
+    std::uint32_t& PixelInClip(int x, int y) { return m_pBits[Index(x, y)]; }
+    std::ptrdiff_t Stride() const { return m_nStride; }
     void MarkSquareWritten(int x, int y, int reach) {
         if (m_pChanges) m_pChanges->MarkSquare(x, y, reach);
     }
@@ -70,7 +74,13 @@ public:
 
     // Swaps red and blue between the bitmap's 0x00RRGGBB and a PixelColor's 0x00BBGGRR.
     static PixelColor ToPixelColor(std::uint32_t pixel) {
+#if defined(__GNUC__)
+        // The bytes reversed, then the top one dropped: two instructions, in
+        // every pixel the step restores and reads, where the masks take seven.
+        return __builtin_bswap32(pixel) >> 8;
+#else
         return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+#endif
     }
     static std::uint32_t ToBitmapPixel(PixelColor c) { return ToPixelColor(c); }
 

@@ -80,23 +80,30 @@ void DrawShapeOn(TSurface& dc, int x, int y, int shape, CSceneBuffers& scene, in
 }
 
 // Where the square of reach 2 around (x, y) lies wholly in the scene and in
-// a bitmap's clip, as nearly always: visit(cx, cy, cell) for every pixel of
-// the footprint and the index of its cell, in one unrolled pass, then the
-// square recorded as written; true. The footprint's pixels are distinct, so
-// what one visit does cannot change what another sees. False elsewhere, and
-// having done nothing.
+// a bitmap's clip, as nearly always: visit(cell, pixel) for the scene cell and
+// the stored pixel of every pixel of the footprint, in one unrolled pass, then
+// the square recorded as written; true. The footprint's pixels are distinct,
+// so what one visit does cannot change what another sees. False elsewhere,
+// and having done nothing. Both are reached from the centre's by steps the
+// compiler knows, through pointers held locally: a store of a pixel or a
+// count could otherwise alias the buffers' own fields, which the 32-bit build
+// would load again after every store.
 template <class TVisit>
-bool VisitFootprintWhollyInside(CBitmapSurface& dc, const CSceneBuffers& scene, int x, int y, int shape,
-                                TVisit&& visit) {
+bool VisitFootprintWhollyInside(CBitmapSurface& dc, CSceneBuffers& scene, int x, int y, int shape, TVisit&& visit) {
     if (scene.ReachOfSquare(x, y, kFootprintReach) != SquareReach::Whole || !dc.ClipHoldsSquare(x, y, kFootprintReach))
         return false;
+    std::uint32_t* const centrePixel = &dc.PixelInClip(x, y);
+    const std::ptrdiff_t stride = dc.Stride();
+    const auto pixelOf = [&](int cx, int cy) -> std::uint32_t& { return centrePixel[(cy - y) * stride + (cx - x)]; };
     if (CSceneBuffers::BandHolds(y, kFootprintReach, kFootprintReach)) {
         // Within one band every cell lies a fixed step from the centre's.
-        const std::size_t centre = scene.SceneIndex(x, y);
-        ForEachFootprintCell(shape, x, y,
-                             [&](int cx, int cy) { visit(cx, cy, centre + CSceneBuffers::CellStep(cx - x, cy - y)); });
+        CSceneBuffers::SceneCell* const centreCell = &scene.CellAt(scene.SceneIndex(x, y));
+        ForEachFootprintCell(shape, x, y, [&](int cx, int cy) {
+            visit(centreCell[CSceneBuffers::CellStep(cx - x, cy - y)], pixelOf(cx, cy));
+        });
     } else {
-        ForEachFootprintCell(shape, x, y, [&](int cx, int cy) { visit(cx, cy, scene.SceneIndex(cx, cy)); });
+        ForEachFootprintCell(shape, x, y,
+                             [&](int cx, int cy) { visit(scene.CellAt(scene.SceneIndex(cx, cy)), pixelOf(cx, cy)); });
     }
     dc.MarkSquareWritten(x, y, kFootprintReach);
     return true;
@@ -107,11 +114,15 @@ bool VisitFootprintWhollyInside(CBitmapSurface& dc, const CSceneBuffers& scene, 
 // one pass where the footprint lies wholly inside.
 template <class TSurface>
 void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
+    // Nothing drawn, or drawn wholly off the scene: no cell to unmark and no
+    // pixel to restore, decided once rather than by each part below.
+    if (scene.ReachOfSquare(x, y, kFootprintReach) == SquareReach::None) return;
     if constexpr (TSurface::kPixelsInMemory) {
-        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
-                scene.DecOccupancyAt(cell);
-                dc.SetPixelInClip(cx, cy, scene.BackgroundAt(cell));
-            }))
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape,
+                                       [](CSceneBuffers::SceneCell& cell, std::uint32_t& pixel) {
+                                           --cell.occupancy;
+                                           pixel = CBitmapSurface::ToBitmapPixel(cell.background);
+                                       }))
             return;
     }
     UnmarkFootprint(scene, x, y, shape);
@@ -123,10 +134,11 @@ void EraseFootprintOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shap
 template <class TSurface>
 void DrawMovingFlakeOn(TSurface& dc, CSceneBuffers& scene, int x, int y, int shape) {
     if constexpr (TSurface::kPixelsInMemory) {
-        if (VisitFootprintWhollyInside(dc, scene, x, y, shape, [&](int cx, int cy, std::size_t cell) {
-                scene.IncOccupancyAt(cell);
-                dc.SetPixelInClip(cx, cy, kSnowWhite);
-            }))
+        if (VisitFootprintWhollyInside(dc, scene, x, y, shape,
+                                       [](CSceneBuffers::SceneCell& cell, std::uint32_t& pixel) {
+                                           ++cell.occupancy;
+                                           pixel = CBitmapSurface::ToBitmapPixel(kSnowWhite);
+                                       }))
             return;
     }
     MarkFootprint(scene, x, y, shape);

@@ -56,18 +56,26 @@ public:
         return row >= above && row + below < kBandRows;
     }
     static std::ptrdiff_t CellStep(int dx, int dy) { return static_cast<std::ptrdiff_t>(dx) * kBandRows + dy; }
-    void DecOccupancyAt(std::size_t index) { --m_pCells[index].occupancy; }
-    void IncOccupancyAt(std::size_t index) { ++m_pCells[index].occupancy; }
-    PixelColor BackgroundAt(std::size_t index) const { return m_pCells[index].background; }
 
-    // The square of pixels no more than `reach` from (x, y) in either direction.
+    // A pixel's background colour and its occupancy side by side, so that a
+    // step that looks at both finds them in one cache line.
+    struct SceneCell {
+        PixelColor background;
+        std::int32_t occupancy;  // never negative
+    };
+    // The cell at a SceneIndex, for a pass that reaches its neighbours by CellStep.
+    SceneCell& CellAt(std::size_t index) { return m_pCells[index]; }
+
+    // The square of pixels no more than `reach` (not negative) from (x, y) in
+    // either direction. A settle row far below the scene may lie near the int
+    // limits, so no edge is computed as x + reach: every comparison is one of
+    // two ints that cannot overflow, where 64 bits would take the 32-bit
+    // build two instructions each, three times in every flake's step.
     SquareReach ReachOfSquare(int x, int y, int reach) const {
-        // In 64 bits: a settle row far below the scene may lie near the int limits.
-        const long long left = static_cast<long long>(x) - reach, right = static_cast<long long>(x) + reach;
-        const long long top = static_cast<long long>(y) - reach, bottom = static_cast<long long>(y) + reach;
-        if (m_nWidth == 0 || m_nHeight == 0 || right < 0 || bottom < 0 || left >= m_nWidth || top >= m_nHeight)
+        if (m_nWidth == 0 || m_nHeight == 0 || x < -reach || y < -reach || (x >= m_nWidth && x - m_nWidth >= reach) ||
+            (y >= m_nHeight && y - m_nHeight >= reach))
             return SquareReach::None;
-        if (left >= 0 && top >= 0 && right < m_nWidth && bottom < m_nHeight) return SquareReach::Whole;
+        if (x >= reach && x < m_nWidth - reach && y >= reach && y < m_nHeight - reach) return SquareReach::Whole;
         return SquareReach::Part;
     }
 
@@ -110,13 +118,6 @@ public:
     void SetBackgroundBand(int top, int count, const PixelColor* colors);
 
 private:
-    // A pixel's background colour and its occupancy side by side, so that a
-    // step that looks at both finds them in one cache line.
-    struct SceneCell {
-        PixelColor background;
-        std::int32_t occupancy;  // never negative
-    };
-
     int m_nWidth = 0;                       // pixels
     int m_nHeight = 0;                      // pixels
     std::size_t m_nBandCells = 0;           // cells of a band: width x kBandRows

@@ -107,11 +107,15 @@ void BM_CaptureFromBitmap(benchmark::State& state) {
     }
 }
 
-// The default "Star Number" on 1024 x 768, and the largest on 1920 x 1080,
-// where every flake of the array is active.
+// The default "Star Number" on 1024 x 768, and the largest on 1920 x 1080
+// and on 3840 x 2160, where every flake of the array is active.
 BENCHMARK(BM_Frame)->Args({1024, 768, 6})->Args({1920, 1080, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnBitmap)->Args({1024, 768, 6})->Args({1920, 1080, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameOnTrackedBitmap)->Args({1024, 768, 6})->Args({1920, 1080, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnTrackedBitmap)
+    ->Args({1024, 768, 6})
+    ->Args({1920, 1080, 100})
+    ->Args({3840, 2160, 100})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureFromBitmap)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

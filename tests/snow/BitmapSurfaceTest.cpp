@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "SnowTestSupport.h"
@@ -156,6 +158,32 @@ TEST(BitmapSurfaceTest, FillRectCoversItsPartOfTheClip) {
                 const bool filled = InRect(r, x, y) && InRect(kClip, x, y);
                 EXPECT_EQ(b.At(x, y), filled ? 0x00123456u : old) << x << ", " << y;
             }
+    }
+}
+
+// Whether a square lies in the clip, against its pixels tested one by one,
+// for squares across every edge of a clip inside the bitmap and of a clip
+// that is the whole bitmap; and at the limits of an int, where x + reach
+// would overflow.
+TEST(BitmapSurfaceTest, ClipHoldsSquareExactlyWhenEveryPixelOfItIsInTheClip) {
+    const Rect kClips[] = {{1, 0, 4, 3}, {0, 0, 5, 4}, {2, 1, 3, 2}};
+    for (const Rect& clip : kClips) {
+        PaddedBitmap b;
+        CBitmapSurface surface(b.bits.data(), PaddedBitmap::kWidth, PaddedBitmap::kHeight, PaddedBitmap::kStride);
+        surface.SetClip(clip.left, clip.top, clip.right, clip.bottom);
+        for (int reach = 0; reach <= 2; ++reach)
+            for (int y = -4; y <= 8; ++y)
+                for (int x = -4; x <= 9; ++x) {
+                    bool every = true;
+                    for (int dy = -reach; dy <= reach; ++dy)
+                        for (int dx = -reach; dx <= reach; ++dx) every = every && InRect(clip, x + dx, y + dy);
+                    EXPECT_EQ(surface.ClipHoldsSquare(x, y, reach), every)
+                        << clip << " reach " << reach << " at " << x << ", " << y;
+                }
+        for (const int far : {INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1}) {
+            EXPECT_FALSE(surface.ClipHoldsSquare(far, 1, 2)) << far;
+            EXPECT_FALSE(surface.ClipHoldsSquare(2, far, 2)) << far;
+        }
     }
 }
 
