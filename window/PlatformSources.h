@@ -27,12 +27,16 @@ public:
 
 // The system's performance counter in microseconds since some moment before
 // the first call, for how long work takes. In 64 bits, and divided so that
-// it overflows in no machine's uptime.
+// it overflows in no machine's uptime. The counter's frequency is fixed at
+// boot, so it is asked once.
 inline std::int64_t PerformanceCounterMicroseconds() {
-    LARGE_INTEGER frequency, count;
-    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !QueryPerformanceCounter(&count)) return 0;
-    const std::int64_t f = frequency.QuadPart;
-    return count.QuadPart / f * 1000000 + count.QuadPart % f * 1000000 / f;
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        return QueryPerformanceFrequency(&f) ? f.QuadPart : 0;
+    }();
+    LARGE_INTEGER count;
+    if (frequency <= 0 || !QueryPerformanceCounter(&count)) return 0;
+    return count.QuadPart / frequency * 1000000 + count.QuadPart % frequency * 1000000 / frequency;
 }
 
 // Draws and looks straight through a device context, one call per pixel and

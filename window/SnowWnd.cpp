@@ -177,7 +177,7 @@ int CSnowWnd::RunSteps(int due, TSurface& surface, std::int64_t presentCost) {
     int steps = 0;
     for (; steps < due; ++steps) {
         // What is not run is left out: the scene's time moves only by its steps.
-        if (m_realTimeQuery && !budget.RunsAnother(steps, m_realTimeQuery())) break;
+        if (steps > 0 && m_realTimeQuery && !budget.RunsAnother(steps, m_realTimeQuery())) break;
         m_scene.AdvanceStep(m_random);
         OnTickPhase(TickPhase::Advanced, nullptr);
         m_scene.Step(surface, m_random);
